@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qorvane::bench {
+
+/// About size bytes of GBK text like a list of goods and customers: hanzi of
+/// all zones, ASCII words, digits, punctuation, full-width forms and
+/// numerals. The same every run.
+std::string MixedGbkText(std::size_t size);
+
+/// count names of 2 to 6 hanzi each, the same every run.
+std::vector<std::string> ShortNames(std::size_t count);
+
+} // namespace qorvane::bench

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qorvane {
+
+/// The GBK (code page 936) form of UTF-8 text. A character that code page
+/// 936 lacks (an emoji, a hangul syllable) becomes "?". Returns nullopt when
+/// utf8 is not valid UTF-8; FindInvalidUtf8 then tells where.
+std::optional<std::string> GbkFromUtf8(std::string_view utf8);
+
+/// The offset of the first byte of utf8 that does not begin a valid UTF-8
+/// sequence (overlong forms, surrogates and values above U+10FFFF included),
+/// or std::string_view::npos when utf8 is valid.
+std::size_t FindInvalidUtf8(std::string_view utf8);
+
+/// The UTF-8 form of GBK text. What is no valid GBK character becomes one
+/// U+FFFD, so nothing is dropped: a pair that code page 936 leaves
+/// unassigned, and a byte that cannot start a character (0xFF, a lead byte
+/// without a trail byte).
+std::string Utf8FromGbk(std::string_view gbk);
+
+} // namespace qorvane

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qorvane {
+
+/// The initials code of GBK text, a code for each character on its own: the
+/// InitialRanges letter of a two-byte character that a run contains; a
+/// one-byte character as typed, spaces and lower case included; for any
+/// other two-byte character what GetPinyinCode with pcKeepAll gives for it
+/// (a hanzi's initial, a numeral's digits, a full-width form's ASCII form,
+/// nothing for a character without a reading). There is no length limit.
+std::string ConvertToInitials(std::string_view text);
+
+} // namespace qorvane

@@ -1,0 +1,168 @@
+#include "PinyinCode.h"
+
+#include "CellTable.h"
+#include "GbkChar.h"
+#include "RowTables.h"
+#include "SyllableTable.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace qorvane {
+namespace {
+
+constexpr char ToUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+constexpr bool IsAsciiAlnum(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+         (c >= 'a' && c <= 'z');
+}
+
+char* PutUpper(std::string_view piece, char* out) {
+  for (char c : piece)
+    *out++ = ToUpper(c);
+  return out;
+}
+
+char* PutUnknown(std::int32_t options, char* out) {
+  if (options & pcMarkUnknown)
+    *out++ = '?';
+  return out;
+}
+
+} // namespace
+
+char* PutPairCode(unsigned char lead, unsigned char trail, std::int32_t options,
+                  char* out) {
+  switch (lead) {
+  case 0xA3: {
+    // Full-width forms sit 0x80 above their ASCII forms; the byte is kept
+    // as it is, so a full-width small letter stays small.
+    const auto ascii = static_cast<unsigned char>(trail - 0x80);
+    if ((options & pcKeepAll) || IsAsciiAlnum(ascii))
+      *out++ = static_cast<char>(ascii);
+    return out;
+  }
+  case 0xA2:
+    if (trail >= 0xA1 && trail <= 0xFE) {
+      const std::string_view digits = NumberRowText(trail);
+      return std::copy(digits.begin(), digits.end(), out);
+    }
+    return PutUnknown(options, out);
+  case 0xA6: {
+    const std::string_view greek = GreekRowText(trail);
+    return greek.empty() ? PutUnknown(options, out) : PutUpper(greek, out);
+  }
+  default:
+    break;
+  }
+  const unsigned syllable =
+      HasCell(lead, trail) ? CellTable[CellIndex(lead, trail)] : 0;
+  if (syllable == 0)
+    return PutUnknown(options, out);
+  const std::string_view text = SyllableText(syllable);
+  if (options & pcFullSyllable)
+    return PutUpper(text, out);
+  *out++ = ToUpper(text[0]);
+  return out;
+}
+
+namespace {
+
+// Pieces in eight slots, so that writing one is a fixed-size copy.
+struct Piece {
+  char text[8];
+  std::uint8_t length;
+};
+
+// Each syllable upper-cased, whole or its initial; index 0 stands for no
+// reading.
+std::array<Piece, kSyllableCount + 1> BuildSyllablePieces(bool whole) {
+  std::array<Piece, kSyllableCount + 1> pieces{};
+  for (unsigned n = 1; n <= kSyllableCount; ++n) {
+    std::string_view text = SyllableText(n);
+    if (!whole)
+      text = text.substr(0, 1);
+    pieces[n].length = static_cast<std::uint8_t>(text.size());
+    PutUpper(text, pieces[n].text);
+  }
+  return pieces;
+}
+
+// One-byte characters upper-cased, and empty unless kept.
+std::array<Piece, 256> BuildOneBytePieces(bool keepAll) {
+  std::array<Piece, 256> pieces{};
+  for (unsigned c = 0; c < 256; ++c)
+    pieces[c] = {{ToUpper(static_cast<char>(c))},
+                 std::uint8_t(keepAll || IsAsciiAlnum(c))};
+  return pieces;
+}
+
+const std::array<Piece, kSyllableCount + 1> kSyllablePieces =
+    BuildSyllablePieces(true);
+const std::array<Piece, kSyllableCount + 1> kInitialPieces =
+    BuildSyllablePieces(false);
+const std::array<Piece, 256> kOneByteKept = BuildOneBytePieces(true);
+const std::array<Piece, 256> kOneByteAlnum = BuildOneBytePieces(false);
+
+char* PutPiece(const Piece& piece, char* out) {
+  std::memcpy(out, piece.text, sizeof piece.text);
+  return out + piece.length;
+}
+
+// Writes the code of the text until it ends or out reaches stop; out must
+// have room for 8 bytes beyond stop. One-byte characters and hanzi with a
+// reading take one table lookup each; the rarer pairs go to PutPairCode.
+char* PutTextCode(std::string_view text, std::int32_t options, char* out,
+                  const char* stop) {
+  const auto& cellPieces =
+      (options & pcFullSyllable) ? kSyllablePieces : kInitialPieces;
+  const auto& oneBytePieces =
+      (options & pcKeepAll) ? kOneByteKept : kOneByteAlnum;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t pos = 0;
+  while (pos + 1 < text.size() && out < stop) {
+    const unsigned c = bytes[pos], d = bytes[pos + 1];
+    if (GbkCharLength(text, pos) == 1) {
+      out = PutPiece(oneBytePieces[c], out);
+      pos += 1;
+      continue;
+    }
+    pos += 2;
+    const unsigned syllable =
+        d <= unsigned(kLastTrail) ? CellTable[CellIndex(c, d)] : 0;
+    if (syllable != 0) [[likely]]
+      out = PutPiece(cellPieces[syllable], out);
+    else
+      out = PutPairCode(c, d, options, out);
+  }
+  if (pos < text.size() && out < stop) // a last one-byte character
+    out = PutPiece(oneBytePieces[bytes[pos]], out);
+  return out;
+}
+
+} // namespace
+
+std::string GetPinyinCode(std::string_view text, std::int32_t options,
+                          std::int32_t maxLen) {
+  if (options < 0 || maxLen <= 0)
+    return {};
+  // A two-byte character gives at most six bytes (two without
+  // pcFullSyllable), a one-byte character one.
+  const std::size_t bound = (options & pcFullSyllable)
+                                ? text.size() / 2 * kMaxPairCodeLength + 1
+                                : text.size();
+  const std::size_t size = std::min(static_cast<std::size_t>(maxLen), bound);
+  // Room for the fixed-size copy of the last piece, past the limit.
+  std::string result(size + sizeof(Piece::text), '\0');
+  char* const begin = result.data();
+  // Once the limit is reached nothing later can change the cut result.
+  char* const end = PutTextCode(text, options, begin, begin + size);
+  result.resize(std::min<std::size_t>(end - begin, size));
+  return result;
+}
+
+} // namespace qorvane

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qorvane {
+
+/// Option bits of GetPinyinCode, combined with bitwise or.
+inline constexpr std::int32_t pcFullSyllable =
+    1; ///< whole syllables, not initials
+inline constexpr std::int32_t pcMarkUnknown =
+    2; ///< "?" for a character without a reading
+inline constexpr std::int32_t pcKeepAll =
+    4; ///< keep one-byte and full-width punctuation
+
+/// The pinyin code of GBK text: for each hanzi the upper-case initial of its
+/// reading (its whole syllable with pcFullSyllable), ASCII letters and digits
+/// upper-cased, numerals of row 0xA2 as digits, Greek letters of row 0xA6
+/// transliterated, full-width forms of row 0xA3 as their ASCII form; other
+/// characters are dropped, or kept or marked as the options say.
+///
+/// The result is cut to its first maxLen bytes, which may fall inside a
+/// syllable. A negative options or a maxLen of 0 or less gives the empty
+/// result; option bits above pcKeepAll have no effect.
+std::string GetPinyinCode(std::string_view text, std::int32_t options,
+                          std::int32_t maxLen);
+
+/// The greatest number of bytes that one two-byte character adds.
+inline constexpr std::size_t kMaxPairCodeLength = 6;
+
+/// Writes the code of the two-byte character (lead, trail) under options to
+/// out, which has room for kMaxPairCodeLength bytes, and returns the end of
+/// what it wrote. A pair that GBK does not use (trail 0xFF, say) counts as a
+/// character without a reading.
+char* PutPairCode(unsigned char lead, unsigned char trail, std::int32_t options,
+                  char* out);
+
+} // namespace qorvane

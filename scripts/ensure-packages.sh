@@ -1,0 +1,21 @@
+# Installs the Debian packages named as arguments that are missing, with one
+# quiet apt-get update first; prints nothing when all are present.
+# Sourced by run.sh and test.sh.
+ensure_packages() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
+      grep -q 'install ok installed' || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Installing ${missing[*]} ..."
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
+    --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# What building and running the program needs.
+BUILD_PACKAGES=(cmake make g++ pkg-config bzip2 unicode-data libgtest-dev
+  libbenchmark-dev qt6-base-dev fonts-arphic-uming)
