@@ -1,0 +1,23 @@
+// Convert on any bytes: the code of a text is the code of its characters,
+// each on its own, and never longer than the text.
+#include "Convert.h"
+#include "GbkChar.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  using namespace qorvane;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string code = ConvertToInitials(text);
+  std::string joined;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = GbkCharLength(text, pos);
+    joined += ConvertToInitials(text.substr(pos, length));
+    pos += length;
+  }
+  if (code != joined || code.size() > text.size())
+    std::abort();
+  return 0;
+}
