@@ -32,14 +32,8 @@ std::array<char, kCellRows * kCellColumns> BuildPairBytes() {
 
 const std::array<char, kCellRows* kCellColumns> kPairBytes = BuildPairBytes();
 
-} // namespace
-
-std::string ConvertToInitials(std::string_view text) {
-  // A two-byte character gives at most two bytes here (⑩, Θ), so the result
-  // is never longer than the text.
-  std::string result(text.size() + kMaxPairCodeLength, '\0');
-  char* const begin = result.data();
-  char* out = begin;
+// Writes the code of the text to out, which has room for text.size() bytes.
+char* PutConvertedText(std::string_view text, char* out) {
   for (std::size_t pos = 0; pos < text.size();) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (GbkCharLength(text, pos) == 1) {
@@ -59,10 +53,27 @@ std::string ConvertToInitials(std::string_view text) {
     // own code: none, two bytes, or a NUL from row 0xA3.
     const char letter =
         GetCodeInitial(static_cast<std::uint16_t>(lead << 8 | trail));
-    out = letter != kBlank ? (*out = letter, out + 1)
-                           : PutPairCode(lead, trail, pcKeepAll, out);
+    if (letter != kBlank)
+      *out++ = letter;
+    else
+      out = PutPairCode(lead, trail, pcKeepAll, out);
   }
-  result.resize(out - begin);
+  return out;
+}
+
+} // namespace
+
+std::string ConvertToInitials(std::string_view text) {
+  // A two-byte character gives at most two bytes here (⑩, Θ), so the result
+  // is never longer than the text. Short texts, such as names, are coded on
+  // the stack, so that the only allocation is the result's, if any.
+  constexpr std::size_t kShort = 256;
+  if (text.size() <= kShort) {
+    char buffer[kShort];
+    return std::string(buffer, PutConvertedText(text, buffer));
+  }
+  std::string result(text.size(), '\0');
+  result.resize(PutConvertedText(text, result.data()) - result.data());
   return result;
 }
 

@@ -156,10 +156,18 @@ std::string GetPinyinCode(std::string_view text, std::int32_t options,
                                 ? text.size() / 2 * kMaxPairCodeLength + 1
                                 : text.size();
   const std::size_t size = std::min(static_cast<std::size_t>(maxLen), bound);
-  // Room for the fixed-size copy of the last piece, past the limit.
+  // Short codes, such as names', are made on the stack, so that the only
+  // allocation is the result's, if any; longer ones in the result itself.
+  // Either way there is room for the fixed-size copy of a last piece.
+  // Once the limit is reached nothing later can change the cut result.
+  constexpr std::size_t kShort = 256;
+  if (size <= kShort) {
+    char buffer[kShort + sizeof(Piece::text)];
+    const char* end = PutTextCode(text, options, buffer, buffer + size);
+    return std::string(buffer, std::min<std::size_t>(end - buffer, size));
+  }
   std::string result(size + sizeof(Piece::text), '\0');
   char* const begin = result.data();
-  // Once the limit is reached nothing later can change the cut result.
   char* const end = PutTextCode(text, options, begin, begin + size);
   result.resize(std::min<std::size_t>(end - begin, size));
   return result;
