@@ -156,12 +156,13 @@ std::string GetPinyinCode(std::string_view text, std::int32_t options,
                                 ? text.size() / 2 * kMaxPairCodeLength + 1
                                 : text.size();
   const std::size_t size = std::min(static_cast<std::size_t>(maxLen), bound);
-  // Short codes, such as names', are made on the stack, so that the only
-  // allocation is the result's, if any; longer ones in the result itself.
-  // Either way there is room for the fixed-size copy of a last piece.
-  // Once the limit is reached nothing later can change the cut result.
+  // The initials of a short text, a name say, are made on the stack: they
+  // mostly fit the string's own small buffer, so no allocation is needed.
+  // Whole syllables rarely fit, and go straight to the heap. Either way
+  // there is room for the fixed-size copy of a last piece, and once the
+  // limit is reached nothing later can change the cut result.
   constexpr std::size_t kShort = 256;
-  if (size <= kShort) {
+  if (size <= kShort && !(options & pcFullSyllable)) {
     char buffer[kShort + sizeof(Piece::text)];
     const char* end = PutTextCode(text, options, buffer, buffer + size);
     return std::string(buffer, std::min<std::size_t>(end - buffer, size));
