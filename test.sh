@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool xclip \
+ensure_packages "${BUILD_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
   clang libclang-rt-14-dev
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}

@@ -1,0 +1,14 @@
+#include "MAINICON.xpm"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setWindowIcon(QPixmap(MAINICON));
+  qorvane::TForm1 form;
+  qorvane::Form1 = &form;
+  form.show();
+  return application.exec();
+}
