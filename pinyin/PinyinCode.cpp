@@ -108,18 +108,30 @@ const std::array<Piece, kSyllableCount + 1> kInitialPieces =
 const std::array<Piece, 256> kOneByteKept = BuildOneBytePieces(true);
 const std::array<Piece, 256> kOneByteAlnum = BuildOneBytePieces(false);
 
-char* PutPiece(const Piece& piece, char* out) {
-  std::memcpy(out, piece.text, sizeof piece.text);
+// Writes a piece of a whole-syllable code as one fixed-size copy, or of an
+// initials code, which is one byte or none, as one byte.
+template <bool WholeSyllables> char* PutPiece(const Piece& piece, char* out) {
+  if constexpr (WholeSyllables)
+    std::memcpy(out, piece.text, sizeof piece.text);
+  else
+    *out = piece.text[0];
   return out + piece.length;
 }
 
+// The room beyond the limit that writing a last piece may need: the
+// fixed-size copy, or the two bytes of a numeral or Greek letter.
+constexpr std::size_t Slack(bool wholeSyllables) {
+  return wholeSyllables ? sizeof(Piece::text) : 2;
+}
+
 // Writes the code of the text until it ends or out reaches stop; out must
-// have room for 8 bytes beyond stop. One-byte characters and hanzi with a
-// reading take one table lookup each; the rarer pairs go to PutPairCode.
+// have Slack() bytes of room beyond stop. One-byte characters and hanzi
+// with a reading take one table lookup each; the rarer pairs go to
+// PutPairCode.
+template <bool WholeSyllables>
 char* PutTextCode(std::string_view text, std::int32_t options, char* out,
                   const char* stop) {
-  const auto& cellPieces =
-      (options & pcFullSyllable) ? kSyllablePieces : kInitialPieces;
+  const auto& cellPieces = WholeSyllables ? kSyllablePieces : kInitialPieces;
   const auto& oneBytePieces =
       (options & pcKeepAll) ? kOneByteKept : kOneByteAlnum;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -127,7 +139,7 @@ char* PutTextCode(std::string_view text, std::int32_t options, char* out,
   while (pos + 1 < text.size() && out < stop) {
     const unsigned c = bytes[pos], d = bytes[pos + 1];
     if (GbkCharLength(text, pos) == 1) {
-      out = PutPiece(oneBytePieces[c], out);
+      out = PutPiece<WholeSyllables>(oneBytePieces[c], out);
       pos += 1;
       continue;
     }
@@ -135,13 +147,32 @@ char* PutTextCode(std::string_view text, std::int32_t options, char* out,
     const unsigned syllable =
         d <= unsigned(kLastTrail) ? CellTable[CellIndex(c, d)] : 0;
     if (syllable != 0) [[likely]]
-      out = PutPiece(cellPieces[syllable], out);
+      out = PutPiece<WholeSyllables>(cellPieces[syllable], out);
     else
       out = PutPairCode(c, d, options, out);
   }
   if (pos < text.size() && out < stop) // a last one-byte character
-    out = PutPiece(oneBytePieces[bytes[pos]], out);
+    out = PutPiece<WholeSyllables>(oneBytePieces[bytes[pos]], out);
   return out;
+}
+
+template <bool WholeSyllables>
+std::string MakeCode(std::string_view text, std::int32_t options,
+                     std::size_t maxLen) {
+  // A two-byte character gives at most six bytes (two in an initials
+  // code), a one-byte character one.
+  const std::size_t bound =
+      WholeSyllables ? text.size() / 2 * kMaxPairCodeLength + 1 : text.size();
+  const std::size_t size = std::min(maxLen, bound);
+  // Written in place: the initials of a name fit the string's own small
+  // buffer, slack included, so they need no allocation. Once the limit is
+  // reached nothing later can change the cut result.
+  std::string code(size + Slack(WholeSyllables), '\0');
+  char* const begin = code.data();
+  char* const end =
+      PutTextCode<WholeSyllables>(text, options, begin, begin + size);
+  code.resize(std::min<std::size_t>(end - begin, size));
+  return code;
 }
 
 } // namespace
@@ -150,28 +181,9 @@ std::string GetPinyinCode(std::string_view text, std::int32_t options,
                           std::int32_t maxLen) {
   if (options < 0 || maxLen <= 0)
     return {};
-  // A two-byte character gives at most six bytes (two without
-  // pcFullSyllable), a one-byte character one.
-  const std::size_t bound = (options & pcFullSyllable)
-                                ? text.size() / 2 * kMaxPairCodeLength + 1
-                                : text.size();
-  const std::size_t size = std::min(static_cast<std::size_t>(maxLen), bound);
-  // The initials of a short text, a name say, are made on the stack: they
-  // mostly fit the string's own small buffer, so no allocation is needed.
-  // Whole syllables rarely fit, and go straight to the heap. Either way
-  // there is room for the fixed-size copy of a last piece, and once the
-  // limit is reached nothing later can change the cut result.
-  constexpr std::size_t kShort = 256;
-  if (size <= kShort && !(options & pcFullSyllable)) {
-    char buffer[kShort + sizeof(Piece::text)];
-    const char* end = PutTextCode(text, options, buffer, buffer + size);
-    return std::string(buffer, std::min<std::size_t>(end - buffer, size));
-  }
-  std::string result(size + sizeof(Piece::text), '\0');
-  char* const begin = result.data();
-  char* const end = PutTextCode(text, options, begin, begin + size);
-  result.resize(std::min<std::size_t>(end - begin, size));
-  return result;
+  const auto limit = static_cast<std::size_t>(maxLen);
+  return (options & pcFullSyllable) ? MakeCode<true>(text, options, limit)
+                                    : MakeCode<false>(text, options, limit);
 }
 
 } // namespace qorvane
