@@ -105,6 +105,18 @@ const std::array<Piece, kSyllableCount + 1> kSyllablePieces =
     BuildSyllablePieces(true);
 const std::array<Piece, kSyllableCount + 1> kInitialPieces =
     BuildSyllablePieces(false);
+// The upper-case initial of each cell's reading, 0 where it has none. Read
+// straight from the cell, it keeps the initials loop free of a chain of two
+// dependent lookups before each store.
+std::array<char, kCellRows * kCellColumns> BuildCellInitials() {
+  std::array<char, kCellRows * kCellColumns> initials{};
+  for (std::size_t i = 0; i < initials.size(); ++i)
+    initials[i] = kInitialPieces[CellTable[i]].text[0];
+  return initials;
+}
+
+const std::array<char, kCellRows* kCellColumns> kCellInitials =
+    BuildCellInitials();
 const std::array<Piece, 256> kOneByteKept = BuildOneBytePieces(true);
 const std::array<Piece, 256> kOneByteAlnum = BuildOneBytePieces(false);
 
@@ -131,7 +143,6 @@ constexpr std::size_t Slack(bool wholeSyllables) {
 template <bool WholeSyllables>
 char* PutTextCode(std::string_view text, std::int32_t options, char* out,
                   const char* stop) {
-  const auto& cellPieces = WholeSyllables ? kSyllablePieces : kInitialPieces;
   const auto& oneBytePieces =
       (options & pcKeepAll) ? kOneByteKept : kOneByteAlnum;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -144,12 +155,19 @@ char* PutTextCode(std::string_view text, std::int32_t options, char* out,
       continue;
     }
     pos += 2;
-    const unsigned syllable =
-        d <= unsigned(kLastTrail) ? CellTable[CellIndex(c, d)] : 0;
-    if (syllable != 0) [[likely]]
-      out = PutPiece<WholeSyllables>(cellPieces[syllable], out);
-    else
+    if (d > unsigned(kLastTrail)) [[unlikely]] {
       out = PutPairCode(c, d, options, out);
+    } else if constexpr (WholeSyllables) {
+      const unsigned syllable = CellTable[CellIndex(c, d)];
+      out = syllable != 0 ? PutPiece<true>(kSyllablePieces[syllable], out)
+                          : PutPairCode(c, d, options, out);
+    } else {
+      const char initial = kCellInitials[CellIndex(c, d)];
+      if (initial != 0) [[likely]]
+        *out++ = initial;
+      else
+        out = PutPairCode(c, d, options, out);
+    }
   }
   if (pos < text.size() && out < stop) // a last one-byte character
     out = PutPiece<WholeSyllables>(oneBytePieces[bytes[pos]], out);
