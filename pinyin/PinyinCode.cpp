@@ -78,18 +78,26 @@ struct Piece {
   std::uint8_t length;
 };
 
-// Each syllable upper-cased, whole or its initial; index 0 stands for no
-// reading.
-std::array<Piece, kSyllableCount + 1> BuildSyllablePieces(bool whole) {
+// Each syllable upper-cased; index 0 stands for no reading.
+std::array<Piece, kSyllableCount + 1> BuildSyllablePieces() {
   std::array<Piece, kSyllableCount + 1> pieces{};
   for (unsigned n = 1; n <= kSyllableCount; ++n) {
-    std::string_view text = SyllableText(n);
-    if (!whole)
-      text = text.substr(0, 1);
+    const std::string_view text = SyllableText(n);
     pieces[n].length = static_cast<std::uint8_t>(text.size());
     PutUpper(text, pieces[n].text);
   }
   return pieces;
+}
+
+// The upper-case initial of each cell's reading, 0 where it has none. Read
+// straight from the cell, it spares the initials loop a second lookup, by
+// syllable, before each store.
+std::array<char, kCellRows * kCellColumns> BuildCellInitials() {
+  std::array<char, kCellRows * kCellColumns> initials{};
+  for (std::size_t i = 0; i < initials.size(); ++i)
+    if (CellTable[i] != 0)
+      initials[i] = ToUpper(SyllableText(CellTable[i])[0]);
+  return initials;
 }
 
 // One-byte characters upper-cased, and empty unless kept.
@@ -102,19 +110,7 @@ std::array<Piece, 256> BuildOneBytePieces(bool keepAll) {
 }
 
 const std::array<Piece, kSyllableCount + 1> kSyllablePieces =
-    BuildSyllablePieces(true);
-const std::array<Piece, kSyllableCount + 1> kInitialPieces =
-    BuildSyllablePieces(false);
-// The upper-case initial of each cell's reading, 0 where it has none. Read
-// straight from the cell, it keeps the initials loop free of a chain of two
-// dependent lookups before each store.
-std::array<char, kCellRows * kCellColumns> BuildCellInitials() {
-  std::array<char, kCellRows * kCellColumns> initials{};
-  for (std::size_t i = 0; i < initials.size(); ++i)
-    initials[i] = kInitialPieces[CellTable[i]].text[0];
-  return initials;
-}
-
+    BuildSyllablePieces();
 const std::array<char, kCellRows* kCellColumns> kCellInitials =
     BuildCellInitials();
 const std::array<Piece, 256> kOneByteKept = BuildOneBytePieces(true);
