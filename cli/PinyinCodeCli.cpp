@@ -128,17 +128,17 @@ std::string Code(const Settings& settings, std::string_view gbk) {
       settings.maxLen.value_or(std::numeric_limits<std::int32_t>::max()));
 }
 
-// Codes one text in the chosen encoding; reports invalid UTF-8 as coming
-// from where and returns nullopt.
+// Codes one text in the chosen encoding; reports invalid UTF-8 as found in
+// that text ("line 3", "argument 2") and returns nullopt.
 std::optional<std::string> CodeText(const Settings& settings,
                                     std::string_view text,
-                                    const std::string& where,
+                                    std::string_view kind, std::uint64_t number,
                                     std::ostream& err) {
   if (settings.gbk)
     return Code(settings, text);
   const std::optional<std::string> gbk = GbkFromUtf8(text);
   if (!gbk) {
-    err << "pinyincode: " << where << ": invalid UTF-8 at byte "
+    err << "pinyincode: " << kind << ' ' << number << ": invalid UTF-8 at byte "
         << FindInvalidUtf8(text) + 1 << ", left out\n";
     return std::nullopt;
   }
@@ -166,9 +166,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
   };
   if (!settings.texts.empty()) {
     for (std::size_t i = 0; i < settings.texts.size(); ++i) {
-      const std::optional<std::string> code = CodeText(
-          settings, settings.texts[i], "argument " + std::to_string(i + 1),
-          err);
+      const std::optional<std::string> code =
+          CodeText(settings, settings.texts[i], "argument", i + 1, err);
       if (!code) {
         status = 1;
         continue;
@@ -189,7 +188,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
       end = "\r\n";
     }
     const std::optional<std::string> code =
-        CodeText(settings, text, "line " + std::to_string(number), err);
+        CodeText(settings, text, "line", number, err);
     if (!code) {
       status = 1;
       continue;

@@ -148,6 +148,31 @@ void AppendUtf8(char32_t ch, std::string& out) {
 
 } // namespace
 
+char32_t GbkPairCharacter(unsigned lead, unsigned trail) {
+  if (lead < 0x81 || lead > 0xFE || trail < 0x40 || trail > 0xFE)
+    return 0;
+  return Tables().decode[lead << 8 | trail];
+}
+
+std::optional<std::u32string> CodePointsFromUtf8(std::string_view utf8) {
+  std::u32string points;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    char32_t ch;
+    const std::size_t length = DecodeUtf8(utf8, pos, ch);
+    if (length == 0)
+      return std::nullopt;
+    points += ch;
+    pos += length;
+  }
+  return points;
+}
+
+std::string Utf8FromCodePoint(char32_t ch) {
+  std::string utf8;
+  AppendUtf8(ch, utf8);
+  return utf8;
+}
+
 std::size_t FindInvalidUtf8(std::string_view utf8) {
   char32_t ch;
   for (std::size_t pos = 0; pos < utf8.size();) {

@@ -11,29 +11,39 @@
 namespace qorvane {
 namespace {
 
-char PairCodeByte(unsigned lead, unsigned trail) {
+// The code of a two-byte character: its run's letter, or else its own
+// piece with pcKeepAll (none, one or two bytes).
+char* PutPairInitials(unsigned lead, unsigned trail, char* out) {
   const char letter =
       GetCodeInitial(static_cast<std::uint16_t>(lead << 8 | trail));
-  if (letter != kBlank)
-    return letter;
-  char piece[kMaxPairCodeLength];
-  return PutPairCode(lead, trail, pcKeepAll, piece) - piece == 1 ? piece[0] : 0;
+  if (letter == kBlank)
+    return PutPairCode(lead, trail, pcKeepAll, out);
+  *out = letter;
+  return out + 1;
 }
 
 // The code of every pair that has a cell, where it is a single byte other
-// than 0; 0 sends the pair to the general path. So a hanzi costs one lookup.
+// than 0; 0 sends the pair to PutPairInitials. So a hanzi costs one lookup.
 std::array<char, kCellRows * kCellColumns> BuildPairBytes() {
   std::array<char, kCellRows * kCellColumns> bytes{};
+  char piece[kMaxPairCodeLength];
   for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
     for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail)
-      bytes[CellIndex(lead, trail)] = PairCodeByte(lead, trail);
+      if (PutPairInitials(lead, trail, piece) - piece == 1)
+        bytes[CellIndex(lead, trail)] = piece[0];
   return bytes;
 }
 
 const std::array<char, kCellRows* kCellColumns> kPairBytes = BuildPairBytes();
 
-// Writes the code of the text to out, which has room for text.size() bytes.
-char* PutConvertedText(std::string_view text, char* out) {
+} // namespace
+
+std::string ConvertToInitials(std::string_view text) {
+  // A two-byte character gives at most two bytes here (⑩, Θ), so the code
+  // is never longer than the text. It is written in place: a name's fits
+  // the string's own small buffer and needs no allocation.
+  std::string code(text.size(), '\0');
+  char* out = code.data();
   for (std::size_t pos = 0; pos < text.size();) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (GbkCharLength(text, pos) == 1) {
@@ -45,36 +55,13 @@ char* PutConvertedText(std::string_view text, char* out) {
     pos += 2;
     const char byte =
         HasCell(lead, trail) ? kPairBytes[CellIndex(lead, trail)] : 0;
-    if (byte != 0) [[likely]] {
+    if (byte != 0) [[likely]]
       *out++ = byte;
-      continue;
-    }
-    // A run's letter for a pair GBK leaves unused; otherwise the character's
-    // own code: none, two bytes, or a NUL from row 0xA3.
-    const char letter =
-        GetCodeInitial(static_cast<std::uint16_t>(lead << 8 | trail));
-    if (letter != kBlank)
-      *out++ = letter;
     else
-      out = PutPairCode(lead, trail, pcKeepAll, out);
+      out = PutPairInitials(lead, trail, out);
   }
-  return out;
-}
-
-} // namespace
-
-std::string ConvertToInitials(std::string_view text) {
-  // A two-byte character gives at most two bytes here (⑩, Θ), so the result
-  // is never longer than the text. Short texts, such as names, are coded on
-  // the stack, so that the only allocation is the result's, if any.
-  constexpr std::size_t kShort = 256;
-  if (text.size() <= kShort) {
-    char buffer[kShort];
-    return std::string(buffer, PutConvertedText(text, buffer));
-  }
-  std::string result(text.size(), '\0');
-  result.resize(PutConvertedText(text, result.data()) - result.data());
-  return result;
+  code.resize(out - code.data());
+  return code;
 }
 
 } // namespace qorvane

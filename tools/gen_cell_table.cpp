@@ -8,14 +8,14 @@
 // came from (it goes into the banner). The output is written only when its
 // content changes, and not at all when a check fails.
 
+#include "CodePage936.h"
 #include "SyllableTable.h"
-
-#include <iconv.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -130,51 +130,6 @@ constexpr std::size_t kCells = 126 * 191;
 // ---------------------------------------------------------------------------
 // Text.
 
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | c >> 6);
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | c >> 12);
-    out += char(0x80 | (c >> 6 & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | c >> 18);
-    out += char(0x80 | (c >> 12 & 0x3F));
-    out += char(0x80 | (c >> 6 & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
-// Decodes UTF-8; nullopt on a malformed sequence.
-std::optional<std::u32string> DecodeUtf8(std::string_view text) {
-  std::u32string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char b = text[i];
-    int extra = b < 0x80    ? 0
-                : b >= 0xF0 ? 3
-                : b >= 0xE0 ? 2
-                : b >= 0xC0 ? 1
-                            : -1;
-    if (extra < 0 || i + extra + 1 > text.size())
-      return std::nullopt;
-    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const unsigned char next = text[i + k];
-      if ((next & 0xC0) != 0x80)
-        return std::nullopt;
-      c = c << 6 | (next & 0x3F);
-    }
-    out += c;
-    i += extra + 1;
-  }
-  return out;
-}
-
 std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
   for (;;) {
@@ -205,7 +160,7 @@ constexpr Toneless kToneless[] = {
 // ü is v in lv and nv, u in lue and nue and after j, q, x and y. Sets error
 // and returns "" on a letter that a reading should not hold.
 std::string Normalise(std::string_view reading, std::string& error) {
-  const std::optional<std::u32string> letters = DecodeUtf8(reading);
+  const std::optional<std::u32string> letters = CodePointsFromUtf8(reading);
   if (!letters || letters->empty()) {
     error = "malformed reading '" + std::string(reading) + "'";
     return "";
@@ -385,29 +340,18 @@ std::optional<Unihan> ReadUnihan(const std::string& path) {
 // ---------------------------------------------------------------------------
 // Code page 936.
 
-// The character of every two-byte code by glibc's CP936, 0 where iconv
-// rejects the code.
+// The character of every two-byte code by glibc's CP936, the mapping the
+// program itself uses; 0 where the code page leaves the code unassigned.
 std::optional<std::vector<char32_t>> MapCodePage() {
-  iconv_t cd = iconv_open("UTF-32LE", "CP936");
-  if (cd == iconv_t(-1)) {
-    Fail("iconv", "no conversion from CP936");
+  std::vector<char32_t> chars(kCells, 0);
+  try {
+    ForEachCode([&](unsigned code) {
+      chars[Index(code)] = GbkPairCharacter(code >> 8, code & 0xFF);
+    });
+  } catch (const std::exception& e) {
+    Fail("iconv", e.what());
     return std::nullopt;
   }
-  std::vector<char32_t> chars(kCells, 0);
-  ForEachCode([&](unsigned code) {
-    char in[2] = {char(code >> 8), char(code & 0xFF)};
-    unsigned char out[8];
-    char* inPtr = in;
-    char* outPtr = reinterpret_cast<char*>(out);
-    std::size_t inLeft = 2, outLeft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == std::size_t(-1) ||
-        inLeft != 0 || outLeft != 4)
-      return;
-    chars[Index(code)] =
-        char32_t(out[0] | out[1] << 8 | out[2] << 16 | char32_t(out[3]) << 24);
-  });
-  iconv_close(cd);
   return chars;
 }
 
@@ -464,10 +408,10 @@ ReadOverrides(const std::string& path, const std::vector<char32_t>& chars) {
       continue;
     }
     const char32_t c = chars[Index(code)];
-    if (c == 0 || Utf8(c) != character) {
+    if (c == 0 || Utf8FromCodePoint(c) != character) {
       Fail(where, "code page 936 has " +
-                      (c == 0 ? std::string("nothing") : Utf8(c)) + " at " +
-                      Hex(code) + ", not " + character);
+                      (c == 0 ? std::string("nothing") : Utf8FromCodePoint(c)) +
+                      " at " + Hex(code) + ", not " + character);
       continue;
     }
     Override o{code, 0, section == "[out-of-order]", number};
@@ -588,7 +532,7 @@ void AssignLevel1(std::vector<int>& cells,
     }
     if (std::none_of(step.weight.begin(), step.weight.end(),
                      [](long w) { return w >= 0; })) {
-      Fail(Hex(code), Utf8(chars[Index(code)]) +
+      Fail(Hex(code), Utf8FromCodePoint(chars[Index(code)]) +
                           " has no reading to place in level 1 (" +
                           Describe(r) + ")");
       return;
@@ -616,7 +560,7 @@ void AssignLevel1(std::vector<int>& cells,
     }
     if (running < 0) {
       Fail(Hex(steps[j].code),
-           Utf8(chars[Index(steps[j].code)]) +
+           Utf8FromCodePoint(chars[Index(steps[j].code)]) +
                ": no reading keeps level 1 in reading order here");
       return;
     }
@@ -632,7 +576,7 @@ void AssignLevel1(std::vector<int>& cells,
     if (ranked[rank] != first && !overrides.count(code)) {
       ++stats.notFirstMandarin;
       stats.examples.push_back(
-          Hex(code) + " " + Utf8(chars[Index(code)]) + " " +
+          Hex(code) + " " + Utf8FromCodePoint(chars[Index(code)]) + " " +
           std::string(SyllableText(ranked[rank])) + " (kMandarin " +
           (first ? std::string(SyllableText(first)) : std::string("-")) + ")");
     }
@@ -764,7 +708,7 @@ int Run(int argc, char** argv) {
     const int first = FirstMandarin(readingsOf(code));
     if (first != o.syllable)
       overridden.push_back(
-          Hex(code) + " " + Utf8((*chars)[Index(code)]) + " " +
+          Hex(code) + " " + Utf8FromCodePoint((*chars)[Index(code)]) + " " +
           (o.syllable ? std::string(SyllableText(o.syllable)) : "-") + " (" +
           Describe(readingsOf(code)) + ")");
     cells[Index(code)] = o.syllable;
@@ -786,7 +730,7 @@ int Run(int argc, char** argv) {
     ++bySyllable[n];
     char head[32];
     std::snprintf(head, sizeof head, "{0x%04X, %d}, // ", code, n);
-    text += head + Utf8((*chars)[Index(code)]) + " " +
+    text += head + Utf8FromCodePoint((*chars)[Index(code)]) + " " +
             std::string(SyllableText(n)) + "\n";
   });
   if (withReading[kLevel1] != 3753)
