@@ -1,6 +1,6 @@
 #include "GbkText.h"
 
-#include "CodePage936.h"
+#include <qorvane/CodePage936.h>
 
 #include <QByteArray>
 

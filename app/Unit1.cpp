@@ -1,8 +1,8 @@
 #include "Unit1.h"
 
-#include "Convert.h"
+#include <qorvane/Convert.h>
 #include "GbkText.h"
-#include "PinyinCode.h"
+#include <qorvane/PinyinCode.h>
 #include "ui_Unit1.h"
 
 #include <QMessageBox>

@@ -3,7 +3,7 @@
 #include "GbkLiteral.h"
 #include "GbkText.h"
 #include "MAINICON.xpm"
-#include "PinyinCode.h"
+#include <qorvane/PinyinCode.h>
 
 #include <QApplication>
 #include <QClipboard>

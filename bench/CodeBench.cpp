@@ -1,6 +1,6 @@
-#include "Convert.h"
+#include <qorvane/Convert.h>
 #include "Corpus.h"
-#include "PinyinCode.h"
+#include <qorvane/PinyinCode.h>
 
 #include <benchmark/benchmark.h>
 

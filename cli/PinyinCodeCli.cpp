@@ -1,8 +1,8 @@
 #include "PinyinCodeCli.h"
 
-#include "CodePage936.h"
-#include "Convert.h"
-#include "PinyinCode.h"
+#include <qorvane/CodePage936.h>
+#include <qorvane/Convert.h>
+#include <qorvane/PinyinCode.h>
 
 #include <charconv>
 #include <cstdint>

@@ -1,4 +1,6 @@
-#include "CodePage936.h"
+#include <qorvane/CodePage936.h>
+
+#include "Cp936Characters.h"
 
 #include <iconv.h>
 
@@ -184,9 +186,9 @@ std::size_t FindInvalidUtf8(std::string_view utf8) {
   return std::string_view::npos;
 }
 
-std::optional<std::string> GbkFromUtf8(std::string_view utf8) {
-  std::string gbk;
-  gbk.reserve(utf8.size());
+bool AppendGbkFromUtf8(std::string_view utf8, std::string& gbk) {
+  const std::size_t start = gbk.size();
+  gbk.reserve(start + utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {
     const auto b0 = static_cast<unsigned char>(utf8[pos]);
     if (b0 < 0x80) { // the common case, without a table lookup
@@ -196,8 +198,10 @@ std::optional<std::string> GbkFromUtf8(std::string_view utf8) {
     }
     char32_t ch;
     const std::size_t length = DecodeUtf8(utf8, pos, ch);
-    if (length == 0)
-      return std::nullopt;
+    if (length == 0) {
+      gbk.resize(start);
+      return false;
+    }
     pos += length;
     const std::uint16_t code = ch < 0x10000 ? Tables().encode[ch] : 0;
     if (code == 0)
@@ -209,12 +213,18 @@ std::optional<std::string> GbkFromUtf8(std::string_view utf8) {
       gbk += static_cast<char>(code & 0xFF);
     }
   }
+  return true;
+}
+
+std::optional<std::string> GbkFromUtf8(std::string_view utf8) {
+  std::string gbk;
+  if (!AppendGbkFromUtf8(utf8, gbk))
+    return std::nullopt;
   return gbk;
 }
 
-std::string Utf8FromGbk(std::string_view gbk) {
-  std::string utf8;
-  utf8.reserve(gbk.size() * 3 / 2 + 1);
+void AppendUtf8FromGbk(std::string_view gbk, std::string& utf8) {
+  utf8.reserve(utf8.size() + gbk.size() * 3 / 2 + 1);
   for (std::size_t pos = 0; pos < gbk.size();) {
     const auto lead = static_cast<unsigned char>(gbk[pos]);
     if (lead < 0x80) {
@@ -240,6 +250,11 @@ std::string Utf8FromGbk(std::string_view gbk) {
     AppendUtf8(single != 0 ? single : kReplacement, utf8);
     ++pos;
   }
+}
+
+std::string Utf8FromGbk(std::string_view gbk) {
+  std::string utf8;
+  AppendUtf8FromGbk(gbk, utf8);
   return utf8;
 }
 

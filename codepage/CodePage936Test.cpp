@@ -1,4 +1,4 @@
-#include "CodePage936.h"
+#include <qorvane/CodePage936.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Convert on any bytes: the code of a text is the code of its characters,
 // each on its own, and never longer than the text.
-#include "Convert.h"
+#include <qorvane/Convert.h>
 #include "GbkChar.h"
 
 #include <cstdint>

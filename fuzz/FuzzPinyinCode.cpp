@@ -1,6 +1,6 @@
 // The coder on any bytes, options and limit: the result is at most maxLen
 // bytes and is the start of the result without a limit.
-#include "PinyinCode.h"
+#include <qorvane/PinyinCode.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Text initials on any bytes: one byte for each character of the splitting
 // rule, and that byte is the character's own initial.
 #include "GbkChar.h"
-#include "InitialRanges.h"
-#include "TextInitials.h"
+#include <qorvane/InitialRanges.h>
+#include <qorvane/TextInitials.h>
 
 #include <cstdint>
 #include <cstdlib>

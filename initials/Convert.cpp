@@ -1,9 +1,10 @@
-#include "Convert.h"
+#include <qorvane/Convert.h>
 
 #include "CellTable.h"
 #include "GbkChar.h"
-#include "InitialRanges.h"
-#include "PinyinCode.h"
+#include <qorvane/InitialRanges.h>
+#include "PairCode.h"
+#include <qorvane/PinyinCode.h>
 
 #include <array>
 #include <cstdint>
@@ -38,12 +39,14 @@ const std::array<char, kCellRows* kCellColumns> kPairBytes = BuildPairBytes();
 
 } // namespace
 
-std::string ConvertToInitials(std::string_view text) {
+void AppendInitials(std::string_view text, std::string& code) {
   // A two-byte character gives at most two bytes here (⑩, Θ), so the code
   // is never longer than the text. It is written in place: a name's fits
   // the string's own small buffer and needs no allocation.
-  std::string code(text.size(), '\0');
-  char* out = code.data();
+  const std::size_t start = code.size();
+  code.resize(start + text.size());
+  char* const begin = code.data() + start;
+  char* out = begin;
   for (std::size_t pos = 0; pos < text.size();) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (GbkCharLength(text, pos) == 1) {
@@ -60,7 +63,12 @@ std::string ConvertToInitials(std::string_view text) {
     else
       out = PutPairInitials(lead, trail, out);
   }
-  code.resize(out - code.data());
+  code.resize(start + (out - begin));
+}
+
+std::string ConvertToInitials(std::string_view text) {
+  std::string code;
+  AppendInitials(text, code);
   return code;
 }
 

@@ -1,4 +1,4 @@
-#include "Convert.h"
+#include <qorvane/Convert.h>
 
 #include "GbkChar.h"
 #include "GbkLiteral.h"

@@ -1,4 +1,4 @@
-#include "InitialRanges.h"
+#include <qorvane/InitialRanges.h>
 
 namespace qorvane {
 

@@ -1,7 +1,7 @@
-#include "TextInitials.h"
+#include <qorvane/TextInitials.h>
 
 #include "GbkChar.h"
-#include "InitialRanges.h"
+#include <qorvane/InitialRanges.h>
 
 namespace qorvane {
 

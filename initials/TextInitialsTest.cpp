@@ -1,4 +1,4 @@
-#include "TextInitials.h"
+#include <qorvane/TextInitials.h>
 
 #include "GbkLiteral.h"
 

@@ -1,6 +1,7 @@
-#include "PinyinCode.h"
+#include <qorvane/PinyinCode.h>
 
 #include "CellTable.h"
+#include "PairCode.h"
 #include "GbkChar.h"
 #include "RowTables.h"
 #include "SyllableTable.h"
@@ -171,8 +172,8 @@ char* PutTextCode(std::string_view text, std::int32_t options, char* out,
 }
 
 template <bool WholeSyllables>
-std::string MakeCode(std::string_view text, std::int32_t options,
-                     std::size_t maxLen) {
+void AppendCode(std::string_view text, std::int32_t options, std::size_t maxLen,
+                std::string& code) {
   // A two-byte character gives at most six bytes (two in an initials
   // code), a one-byte character one.
   const std::size_t bound =
@@ -181,23 +182,32 @@ std::string MakeCode(std::string_view text, std::int32_t options,
   // Written in place: the initials of a name fit the string's own small
   // buffer, slack included, so they need no allocation. Once the limit is
   // reached nothing later can change the cut result.
-  std::string code(size + Slack(WholeSyllables), '\0');
-  char* const begin = code.data();
+  const std::size_t start = code.size();
+  code.resize(start + size + Slack(WholeSyllables));
+  char* const begin = code.data() + start;
   char* const end =
       PutTextCode<WholeSyllables>(text, options, begin, begin + size);
-  code.resize(std::min<std::size_t>(end - begin, size));
-  return code;
+  code.resize(start + std::min<std::size_t>(end - begin, size));
 }
 
 } // namespace
 
+void AppendPinyinCode(std::string_view text, std::int32_t options,
+                      std::int32_t maxLen, std::string& code) {
+  if (options < 0 || maxLen <= 0)
+    return;
+  const auto limit = static_cast<std::size_t>(maxLen);
+  if (options & pcFullSyllable)
+    AppendCode<true>(text, options, limit, code);
+  else
+    AppendCode<false>(text, options, limit, code);
+}
+
 std::string GetPinyinCode(std::string_view text, std::int32_t options,
                           std::int32_t maxLen) {
-  if (options < 0 || maxLen <= 0)
-    return {};
-  const auto limit = static_cast<std::size_t>(maxLen);
-  return (options & pcFullSyllable) ? MakeCode<true>(text, options, limit)
-                                    : MakeCode<false>(text, options, limit);
+  std::string code;
+  AppendPinyinCode(text, options, maxLen, code);
+  return code;
 }
 
 } // namespace qorvane

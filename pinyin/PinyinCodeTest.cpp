@@ -1,4 +1,5 @@
-#include "PinyinCode.h"
+#include <qorvane/PinyinCode.h>
+#include "PairCode.h"
 
 #include "GbkLiteral.h"
 

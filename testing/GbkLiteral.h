@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CodePage936.h"
+#include <qorvane/CodePage936.h>
 
 #include <stdexcept>
 #include <string>

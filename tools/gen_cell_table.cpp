@@ -8,7 +8,7 @@
 // came from (it goes into the banner). The output is written only when its
 // content changes, and not at all when a check fails.
 
-#include "CodePage936.h"
+#include "Cp936Characters.h"
 #include "SyllableTable.h"
 
 #include <algorithm>

@@ -23,14 +23,12 @@ std::size_t FindInvalidUtf8(std::string_view utf8);
 /// without a trail byte).
 std::string Utf8FromGbk(std::string_view gbk);
 
-/// The character that code page 936 gives the two-byte code (lead, trail),
-/// or 0 where it leaves the code unassigned.
-char32_t GbkPairCharacter(unsigned lead, unsigned trail);
+/// Appends the GBK form of utf8 to gbk, as GbkFromUtf8 gives it, and
+/// returns true; when utf8 is not valid UTF-8, returns false and leaves gbk
+/// as it was.
+bool AppendGbkFromUtf8(std::string_view utf8, std::string& gbk);
 
-/// The code points of UTF-8 text, or nullopt when it is not valid UTF-8.
-std::optional<std::u32string> CodePointsFromUtf8(std::string_view utf8);
-
-/// The UTF-8 form of one character.
-std::string Utf8FromCodePoint(char32_t ch);
+/// Appends Utf8FromGbk(gbk) to utf8.
+void AppendUtf8FromGbk(std::string_view gbk, std::string& utf8);
 
 } // namespace qorvane

@@ -13,4 +13,8 @@ namespace qorvane {
 /// nothing for a character without a reading). There is no length limit.
 std::string ConvertToInitials(std::string_view text);
 
+/// Appends ConvertToInitials(text) to code; for callers that code many texts
+/// into one reused buffer.
+void AppendInitials(std::string_view text, std::string& code);
+
 } // namespace qorvane

@@ -26,14 +26,9 @@ inline constexpr std::int32_t pcKeepAll =
 std::string GetPinyinCode(std::string_view text, std::int32_t options,
                           std::int32_t maxLen);
 
-/// The greatest number of bytes that one two-byte character adds.
-inline constexpr std::size_t kMaxPairCodeLength = 6;
-
-/// Writes the code of the two-byte character (lead, trail) under options to
-/// out, which has room for kMaxPairCodeLength bytes, and returns the end of
-/// what it wrote. A pair that GBK does not use (trail 0xFF, say) counts as a
-/// character without a reading.
-char* PutPairCode(unsigned char lead, unsigned char trail, std::int32_t options,
-                  char* out);
+/// Appends the pinyin code of text, as GetPinyinCode gives it, to code;
+/// for callers that code many texts into one reused buffer.
+void AppendPinyinCode(std::string_view text, std::int32_t options,
+                      std::int32_t maxLen, std::string& code);
 
 } // namespace qorvane

@@ -1,0 +1,22 @@
+#pragma once
+
+// Code points one at a time, for the table generator: the library's callers
+// need only the text conversions of <qorvane/CodePage936.h>.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qorvane {
+
+/// The character that code page 936 gives the two-byte code (lead, trail),
+/// or 0 where it leaves the code unassigned.
+char32_t GbkPairCharacter(unsigned lead, unsigned trail);
+
+/// The code points of UTF-8 text, or nullopt when it is not valid UTF-8.
+std::optional<std::u32string> CodePointsFromUtf8(std::string_view utf8);
+
+/// The UTF-8 form of one character.
+std::string Utf8FromCodePoint(char32_t ch);
+
+} // namespace qorvane

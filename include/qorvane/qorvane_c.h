@@ -1,0 +1,75 @@
+/* The pinyin code of Chinese text, for C and for any language that calls C.
+ *
+ * Each job comes in a GBK (code page 936) and a UTF-8 form. The caller
+ * passes the text with its length (it may hold NUL bytes) and a buffer with
+ * its size. Every function returns the length of the full result, not
+ * counting a terminating NUL, and writes the result and a NUL only when both
+ * fit (out_size greater than the length); otherwise it writes just a NUL
+ * where out_size allows one, so a half-written character never reaches the
+ * caller. Call with out = NULL and out_size = 0 to learn the size, then again
+ * with a buffer of length + 1 bytes, as with snprintf.
+ *
+ * A negative return is an error: QORVANE_INVALID_UTF8 (see
+ * qorvane_invalid_utf8_offset), QORVANE_OUT_OF_MEMORY or
+ * QORVANE_INTERNAL_ERROR. No function keeps
+ * state, allocates memory that the caller must free, or lets an exception
+ * through, and all of them may be called from many threads at once. */
+#ifndef QORVANE_QORVANE_C_H
+#define QORVANE_QORVANE_C_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define QORVANE_C_API __declspec(dllimport)
+#else
+#define QORVANE_C_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Option bits of the pinyin code, combined with bitwise or. */
+#define QORVANE_FULL_SYLLABLE 1 /* whole syllables, not initials */
+#define QORVANE_MARK_UNKNOWN 2  /* "?" for a character without a reading */
+#define QORVANE_KEEP_ALL 4      /* keep one-byte and full-width punctuation */
+
+/* No limit on the length of a pinyin code. */
+#define QORVANE_NO_LIMIT INT32_MAX
+
+/* Errors, returned as negative lengths. */
+#define QORVANE_INVALID_UTF8 (-1)
+#define QORVANE_OUT_OF_MEMORY (-2)
+#define QORVANE_INTERNAL_ERROR (-3) /* code page 936 unavailable, say */
+
+/* The initials code, as the window's "转换" gives it: 中国abc 123 gives
+ * ZGabc 123. */
+QORVANE_C_API ptrdiff_t qorvane_initials_gbk(const char* text, size_t length,
+                                             char* out, size_t out_size);
+QORVANE_C_API ptrdiff_t qorvane_initials_utf8(const char* text, size_t length,
+                                              char* out, size_t out_size);
+
+/* The pinyin code under the option bits, cut to max_len bytes of the GBK
+ * code (a negative options or a max_len of 0 or less gives the empty code).
+ * In UTF-8, a character that code page 936 lacks counts as "?". */
+QORVANE_C_API ptrdiff_t qorvane_code_gbk(const char* text, size_t length,
+                                         int32_t options, int32_t max_len,
+                                         char* out, size_t out_size);
+QORVANE_C_API ptrdiff_t qorvane_code_utf8(const char* text, size_t length,
+                                          int32_t options, int32_t max_len,
+                                          char* out, size_t out_size);
+
+/* The offset of the first byte of text that does not begin a valid UTF-8
+ * sequence, or -1 when text is valid UTF-8. */
+QORVANE_C_API ptrdiff_t qorvane_invalid_utf8_offset(const char* text,
+                                                    size_t length);
+
+/* The library's version, "1.0.0" say. */
+QORVANE_C_API const char* qorvane_version(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
