@@ -1,4 +1,5 @@
 #include "CellTable.h"
+#include "ReadingOrder.h"
 #include "SyllableTable.h"
 
 #include <gtest/gtest.h>
@@ -31,23 +32,6 @@ int CountReadings(const std::vector<Block>& blocks) {
         if (Cell(lead << 8 | trail) != 0)
           read.insert(lead << 8 | trail);
   return int(read.size());
-}
-
-std::vector<unsigned> Level1Codes() {
-  std::vector<unsigned> codes;
-  for (unsigned lead = 0xB0; lead <= 0xD7; ++lead)
-    for (unsigned trail = 0xA1; trail <= (lead == 0xD7 ? 0xF9u : 0xFEu);
-         ++trail)
-      codes.push_back(lead << 8 | trail);
-  return codes;
-}
-
-// GB 2312 sorts ü after u and before every other letter: lu < lv < luan.
-std::string OrderKey(std::string_view syllable) {
-  std::string key;
-  for (char c : syllable)
-    key += c == 'v' ? std::string("u\x01") : std::string(1, c);
-  return key;
 }
 
 TEST(CellTableTest, ReadingsPerZone) {
@@ -131,8 +115,10 @@ TEST(CellTableTest, HanziWithoutReadingBetweenReadNeighbours) {
     EXPECT_EQ(Cell(u.code - 1), u.before) << std::hex << u.code;
     EXPECT_EQ(Cell(u.code + 1), u.after) << std::hex << u.code;
     if (!u.missing.empty()) {
-      EXPECT_LT(OrderKey(SyllableText(u.before)), OrderKey(u.missing));
-      EXPECT_LT(OrderKey(u.missing), OrderKey(SyllableText(u.after)));
+      EXPECT_LT(ReadingOrderKey(SyllableText(u.before)),
+                ReadingOrderKey(u.missing));
+      EXPECT_LT(ReadingOrderKey(u.missing),
+                ReadingOrderKey(SyllableText(u.after)));
     }
   }
 }
@@ -182,7 +168,9 @@ TEST(CellTableTest, Level1FollowsReadingOrderButForItsExceptions) {
     if (Cell(code) != 0 && !FindOutOfOrder(code))
       inOrder.push_back(code);
   ASSERT_EQ(inOrder.size(), 3753u - 44u);
-  auto key = [](unsigned code) { return OrderKey(SyllableText(Cell(code))); };
+  auto key = [](unsigned code) {
+    return ReadingOrderKey(SyllableText(Cell(code)));
+  };
   for (std::size_t i = 1; i < inOrder.size(); ++i)
     EXPECT_LE(key(inOrder[i - 1]), key(inOrder[i]))
         << std::hex << inOrder[i - 1] << ' ' << inOrder[i];
@@ -195,8 +183,9 @@ TEST(CellTableTest, Level1FollowsReadingOrderButForItsExceptions) {
     EXPECT_EQ(SyllableText(Cell(*(next - 1))), o.before) << std::hex << o.code;
     EXPECT_EQ(SyllableText(Cell(*next)), o.after) << std::hex << o.code;
     // Each of them does break the order.
-    const std::string own = OrderKey(o.syllable);
-    EXPECT_FALSE(OrderKey(o.before) <= own && own <= OrderKey(o.after))
+    const std::string own = ReadingOrderKey(o.syllable);
+    EXPECT_FALSE(ReadingOrderKey(o.before) <= own &&
+                 own <= ReadingOrderKey(o.after))
         << std::hex << o.code;
   }
 }
