@@ -3,7 +3,6 @@
 #include "GbkLiteral.h"
 #include "GbkText.h"
 #include "MAINICON.xpm"
-#include <qorvane/PinyinCode.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -297,12 +296,10 @@ TEST_F(WindowTest, HiddenCommandPassesOneOptionToEachBox) {
   // Spaces and lower case tell the three options apart.
   const std::string input = Gbk("中国abc 123");
   const QString expected[] = {
-      QStringFromGbk(GetPinyinCode(input, pcFullSyllable, 255)),
-      QStringFromGbk(GetPinyinCode(input, pcMarkUnknown, 255)),
-      QStringFromGbk(GetPinyinCode(input, pcKeepAll, 255)),
+      QStringLiteral("ZHONGGUOABC123"), // pcFullSyllable
+      QStringLiteral("ZGABC123"),       // pcMarkUnknown: the space dropped
+      QStringLiteral("ZGABC 123"),      // pcKeepAll
   };
-  ASSERT_NE(expected[0], expected[1]);
-  ASSERT_NE(expected[1], expected[2]);
   Edit("Edit1")->setText(QStringFromGbk(input));
   Button("Button1")->click();
   EXPECT_EQ(Edit("Edit2")->text(), expected[0]);

@@ -1,11 +1,23 @@
 // Text initials on any bytes: one byte for each character of the splitting
-// rule, and that byte is the character's own initial.
+// rule, and that byte is the character's initial as the run table gives it,
+// read here by a plain search of the runs.
 #include "GbkChar.h"
 #include <qorvane/InitialRanges.h>
 #include <qorvane/TextInitials.h>
 
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+char RunLetter(unsigned code) {
+  for (const qorvane::InitialRange& range : qorvane::InitialRanges)
+    if (code >= range.first && code <= range.last)
+      return range.letter;
+  return qorvane::kBlank;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
@@ -18,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (k >= initials.size())
       std::abort();
     const auto c = static_cast<unsigned char>(text[pos]);
-    const char expected = length == 2 ? GetCharInitial(text.substr(pos, 2))
+    const auto d = length == 2 ? static_cast<unsigned char>(text[pos + 1]) : 0;
+    const char expected = length == 2 ? RunLetter(c << 8 | d)
                           : c < 0x80  ? text[pos]
                                       : kBlank;
     if (initials[k] != expected)

@@ -42,27 +42,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A character that gives two bytes or none must not move the code of the
 // characters after it.
-INSTANTIATE_TEST_SUITE_P(
-    Neighbours, ConvertToInitialsTest,
-    testing::Values(ConvertCase{Gbk("⑩中"), "10Z"},
-                    ConvertCase{Gbk("中⑩国"), "Z10G"},
-                    ConvertCase{Gbk("ΘΑ中"), "THAZ"},
-                    ConvertCase{Gbk("、a"), "a"},
-                    ConvertCase{Gbk("给亍"), "GC"},
-                    ConvertCase{Gbk("髟亍"), "C"}, ConvertCase{Gbk("髟"), ""},
-                    ConvertCase{Gbk("亍髟中"), "CZ"},
-                    ConvertCase{Gbk("ａ"), "a"},
-                    ConvertCase{Gbk("中，国"), "Z,G"},
-                    ConvertCase{Gbk("⑩ 中"), "10 Z"}));
+INSTANTIATE_TEST_SUITE_P(Neighbours, ConvertToInitialsTest,
+                         testing::Values(ConvertCase{Gbk("⑩中"), "10Z"},
+                                         ConvertCase{Gbk("中⑩国"), "Z10G"},
+                                         ConvertCase{Gbk("ΘΑ中"), "THAZ"},
+                                         ConvertCase{Gbk("、a"), "a"},
+                                         ConvertCase{Gbk("给亍"), "GC"},
+                                         ConvertCase{Gbk("髟亍"), "C"},
+                                         ConvertCase{Gbk("髟"), ""},
+                                         ConvertCase{Gbk("亍髟中"), "CZ"},
+                                         ConvertCase{Gbk("ａ"), "a"},
+                                         ConvertCase{Gbk("中，国"), "Z,G"},
+                                         ConvertCase{Gbk("⑩ 中"), "10 Z"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    MalformedBytes, ConvertToInitialsTest,
-    testing::Values(ConvertCase{"\x80\x61", "\x80"
-                                            "a"},
-                    ConvertCase{"\x80\xD6\xD0", "\x80Z"},
-                    ConvertCase{"\x61\xD6", "a\xD6"},
-                    ConvertCase{"\xFF\x41", "\xFF"
-                                            "A"}));
+INSTANTIATE_TEST_SUITE_P(MalformedBytes, ConvertToInitialsTest,
+                         testing::Values(ConvertCase{"\x80\x61", "\x80"
+                                                                 "a"},
+                                         ConvertCase{"\x80\xD6\xD0", "\x80Z"},
+                                         ConvertCase{"\x61\xD6", "a\xD6"},
+                                         ConvertCase{"\xFF\x41", "\xFF"
+                                                                 "A"}));
 
 // No limit: the coder's 255-byte cut does not apply here.
 INSTANTIATE_TEST_SUITE_P(
@@ -83,16 +82,20 @@ TEST(ConvertToInitialsPropertyTest, CodeOfTextIsCodeOfItsCharacters) {
   for (int round = 0; round < 2000; ++round) {
     std::string text(random() % 24, '\0');
     for (char& c : text)
-      c = random() % 4 == 0 ? static_cast<char>(random() % 256)
-                            : static_cast<char>(pool[random() % std::size(pool)]);
-    std::string joined;
-    for (std::size_t pos = 0; pos < text.size();) {
-      const std::size_t length = GbkCharLength(text, pos);
-      joined += ConvertToInitials(text.substr(pos, length));
-      pos += length;
+      c = random() % 4 == 0
+              ? static_cast<char>(random() % 256)
+              : static_cast<char>(pool[random() % std::size(pool)]);
+    // A lead byte in front changes how the whole text splits, so the
+    // property is asked of both splittings.
+    for (const std::string& whole : {text, "\xD6" + text}) {
+      std::string joined;
+      for (std::size_t pos = 0; pos < whole.size();) {
+        const std::size_t length = GbkCharLength(whole, pos);
+        joined += ConvertToInitials(whole.substr(pos, length));
+        pos += length;
+      }
+      ASSERT_EQ(ConvertToInitials(whole), joined) << "round " << round;
     }
-    ASSERT_EQ(ConvertToInitials(text), joined) << "round " << round;
-    ASSERT_EQ(ConvertToInitials("a" + text), "a" + joined);
   }
 }
 
