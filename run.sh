@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the window.
+# Installs what is missing, builds the window (and pinyincode), and opens it.
+# Only those targets are built, so the first start is short; test.sh builds
+# everything in the same tree.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth
 
 cmake -S . -B build --log-level=WARNING -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" >build.log 2>&1 || { tail -50 build.log; exit 1; }
+cmake --build build -j"$(nproc)" --target qorvane-pinyin pinyincode >build.log 2>&1 ||
+  { tail -50 build.log; exit 1; }
 rm -f build.log
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display to open the window on; run it under Xvfb: xvfb-run ./run.sh"
+  echo "No display to open the window on. scripts/screenshot.sh shows it in a picture;"
+  echo "xvfb-run ./run.sh starts it on an invisible display (a smoke check; Ctrl+C ends it)."
   exit 1
 fi
 exec build/app/qorvane-pinyin
