@@ -6,8 +6,8 @@
 #include <pybind11/pybind11.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,13 +31,6 @@ void AppendCode(const Job& job, std::string_view gbk, std::string& code) {
     qorvane::AppendPinyinCode(gbk, job.options, job.maxLen, code);
 }
 
-// One text as Python holds it: UTF-8 of a str (kept alive by the str
-// itself), or the GBK of bytes.
-struct Text {
-  std::string_view bytes;
-  bool isBytes;
-};
-
 // Where a text was in the call, for the error messages.
 std::string Where(Py_ssize_t item) {
   return item < 0 ? "the text" : "item " + std::to_string(item);
@@ -45,61 +38,79 @@ std::string Where(Py_ssize_t item) {
 
 // A str that holds a lone surrogate (say from a file name decoded with
 // "surrogateescape") has no UTF-8 form, so no code: the error says which
-// text and which character.
+// text and which character, from the UnicodeEncodeError that Python raised.
 [[noreturn]] void ThrowSurrogate(PyObject* str, Py_ssize_t item) {
-  PyErr_Clear();
-  const Py_ssize_t length = PyUnicode_GetLength(str);
   Py_ssize_t index = 0;
-  Py_UCS4 ch = 0;
-  for (; index < length; ++index) {
-    ch = PyUnicode_ReadChar(str, index);
-    if (ch >= 0xD800 && ch <= 0xDFFF)
-      break;
-  }
+  PyObject *type, *value, *traceback;
+  PyErr_Fetch(&type, &value, &traceback);
+  PyErr_NormalizeException(&type, &value, &traceback);
+  const bool found =
+      value != nullptr &&
+      PyErr_GivenExceptionMatches(value, PyExc_UnicodeEncodeError) &&
+      PyUnicodeEncodeError_GetStart(value, &index) == 0;
+  Py_XDECREF(type);
+  Py_XDECREF(value);
+  Py_XDECREF(traceback);
+  PyErr_Clear();
+  if (!found)
+    throw py::value_error(Where(item) + " is not valid UTF-8");
   char hex[8];
-  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(ch));
+  std::snprintf(hex, sizeof hex, "%04X",
+                static_cast<unsigned>(PyUnicode_ReadChar(str, index)));
   throw py::value_error(Where(item) + ": lone surrogate U+" + hex +
                         " at index " + std::to_string(index) +
                         " is not valid UTF-8");
 }
 
-Text GetText(PyObject* object, Py_ssize_t item) {
-  if (PyUnicode_Check(object)) {
-    Py_ssize_t size = 0;
-    const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
-    if (utf8 == nullptr)
-      ThrowSurrogate(object, item);
-    return {std::string_view(utf8, static_cast<std::size_t>(size)), false};
+// Appends one text, as the library takes it, to texts: the UTF-8 of a str,
+// the bytes of bytes as they are (GBK). Returns whether it was bytes.
+bool AppendText(PyObject* object, Py_ssize_t item, std::string& texts) {
+  if (PyBytes_Check(object)) {
+    texts.append(PyBytes_AS_STRING(object),
+                 static_cast<std::size_t>(PyBytes_GET_SIZE(object)));
+    return true;
   }
-  if (PyBytes_Check(object))
-    return {std::string_view(PyBytes_AS_STRING(object),
-                             static_cast<std::size_t>(PyBytes_GET_SIZE(object))),
-            true};
-  throw py::type_error(Where(item) + " is " + Py_TYPE(object)->tp_name +
-                       ", not str or bytes");
+  if (!PyUnicode_Check(object))
+    throw py::type_error(Where(item) + " is " + Py_TYPE(object)->tp_name +
+                         ", not str or bytes");
+  if (PyUnicode_READY(object) < 0)
+    throw py::error_already_set();
+  if (PyUnicode_IS_ASCII(object)) { // its characters are its UTF-8
+    texts.append(static_cast<const char*>(PyUnicode_DATA(object)),
+                 static_cast<std::size_t>(PyUnicode_GET_LENGTH(object)));
+    return false;
+  }
+  // A temporary UTF-8 copy: PyUnicode_AsUTF8AndSize would keep one inside
+  // every str for as long as the str lives.
+  PyObject* utf8 = PyUnicode_AsUTF8String(object);
+  if (utf8 == nullptr)
+    ThrowSurrogate(object, item);
+  texts.append(PyBytes_AS_STRING(utf8),
+               static_cast<std::size_t>(PyBytes_GET_SIZE(utf8)));
+  Py_DECREF(utf8);
+  return false;
 }
 
 // Appends the code of text to out, in the form of the text: GBK for bytes,
 // UTF-8 for a str. gbk and code are scratch buffers, reused across texts.
-void AppendResult(const Job& job, const Text& text, std::string& gbk,
-                  std::string& code, std::string& out) {
-  if (text.isBytes) {
-    AppendCode(job, text.bytes, out);
+void AppendResult(const Job& job, std::string_view text, bool isBytes,
+                  std::string& gbk, std::string& code, std::string& out) {
+  if (isBytes) {
+    AppendCode(job, text, out);
     return;
   }
   gbk.clear();
   // Python hands over valid UTF-8 only, so this cannot fail.
-  qorvane::AppendGbkFromUtf8(text.bytes, gbk);
+  qorvane::AppendGbkFromUtf8(text, gbk);
   code.clear();
   AppendCode(job, gbk, code);
   qorvane::AppendUtf8FromGbk(code, out);
 }
 
-py::object MakeResult(const Text& text, std::string_view result) {
+py::object MakeResult(bool isBytes, std::string_view result) {
   PyObject* object =
-      text.isBytes
-          ? PyBytes_FromStringAndSize(result.data(), result.size())
-          : PyUnicode_DecodeUTF8(result.data(), result.size(), nullptr);
+      isBytes ? PyBytes_FromStringAndSize(result.data(), result.size())
+              : PyUnicode_DecodeUTF8(result.data(), result.size(), nullptr);
   if (object == nullptr)
     throw py::error_already_set();
   return py::reinterpret_steal<py::object>(object);
@@ -109,47 +120,62 @@ py::object MakeResult(const Text& text, std::string_view result) {
 constexpr std::size_t kLongText = 4096;
 
 py::object CodeOne(const Job& job, PyObject* object) {
-  const Text text = GetText(object, -1);
-  std::string gbk, code, out;
-  if (text.bytes.size() >= kLongText) {
+  std::string text, gbk, code, out;
+  const bool isBytes = AppendText(object, -1, text);
+  if (text.size() >= kLongText) {
     py::gil_scoped_release release;
-    AppendResult(job, text, gbk, code, out);
+    AppendResult(job, text, isBytes, gbk, code, out);
   } else {
-    AppendResult(job, text, gbk, code, out);
+    AppendResult(job, text, isBytes, gbk, code, out);
   }
-  return MakeResult(text, out);
+  return MakeResult(isBytes, out);
 }
 
-// The texts are gathered with the GIL, coded into one buffer without it,
-// and cut into the list with it again.
+// The texts are taken a chunk at a time: copied into one buffer with the
+// GIL, coded into another without it, and cut into the list with it again.
+// Chunks keep the buffers small and reused, clear of the page faults of
+// fresh memory.
+constexpr std::size_t kChunkTexts = 4096;
+
 py::list CodeMany(const Job& job, const py::handle& iterable) {
-  std::vector<py::object> objects;
-  std::vector<Text> texts;
-  if (PyList_Check(iterable.ptr()) || PyTuple_Check(iterable.ptr()))
-    objects.reserve(static_cast<std::size_t>(PySequence_Size(iterable.ptr())));
-  for (py::handle item : iterable) {
-    objects.push_back(py::reinterpret_borrow<py::object>(item));
-    texts.push_back(GetText(item.ptr(), static_cast<Py_ssize_t>(texts.size())));
-  }
-
-  std::string out;
-  std::vector<std::size_t> ends(texts.size());
-  {
-    py::gil_scoped_release release;
-    std::string gbk, code;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      AppendResult(job, texts[i], gbk, code, out);
-      ends[i] = out.size();
+  py::list results;
+  std::string texts, gbk, code, out;
+  std::vector<std::size_t> textEnds, ends;
+  std::vector<char> isBytes;
+  py::iterator items = py::iter(iterable);
+  Py_ssize_t item = 0;
+  while (items != py::iterator::sentinel()) {
+    texts.clear();
+    textEnds.clear();
+    isBytes.clear();
+    for (; items != py::iterator::sentinel() && textEnds.size() < kChunkTexts;
+         ++items, ++item) {
+      isBytes.push_back(AppendText(items->ptr(), item, texts));
+      textEnds.push_back(texts.size());
     }
-  }
 
-  py::list results(texts.size());
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const std::string_view result(out.data() + begin, ends[i] - begin);
-    PyList_SET_ITEM(results.ptr(), static_cast<Py_ssize_t>(i),
-                    MakeResult(texts[i], result).release().ptr());
-    begin = ends[i];
+    const std::size_t count = textEnds.size();
+    out.clear();
+    ends.resize(count);
+    {
+      py::gil_scoped_release release;
+      std::size_t begin = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view text(texts.data() + begin, textEnds[i] - begin);
+        AppendResult(job, text, isBytes[i], gbk, code, out);
+        ends[i] = out.size();
+        begin = textEnds[i];
+      }
+    }
+
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string_view result(out.data() + begin, ends[i] - begin);
+      if (PyList_Append(results.ptr(), MakeResult(isBytes[i], result).ptr()) <
+          0)
+        throw py::error_already_set();
+      begin = ends[i];
+    }
   }
   return results;
 }
@@ -158,7 +184,8 @@ py::object Code(const Job& job, const py::handle& text) {
   if (PyUnicode_Check(text.ptr()) || PyBytes_Check(text.ptr()))
     return CodeOne(job, text.ptr());
   if (!py::isinstance<py::iterable>(text))
-    throw py::type_error(std::string("text is ") + Py_TYPE(text.ptr())->tp_name +
+    throw py::type_error(std::string("text is ") +
+                         Py_TYPE(text.ptr())->tp_name +
                          ", not str, bytes or an iterable of them");
   return CodeMany(job, text);
 }
@@ -197,7 +224,9 @@ PYBIND11_MODULE(qorvane, module) {
 
   module.def(
       "initials",
-      [](const py::handle& text) { return Code({true, 0, 0}, text); },
+      [](const py::handle& text) {
+        return Code({true, 0, 0}, text);
+      },
       py::arg("text"),
       "initials(text)\n--\n\n"
       "The initials code of text, as the window's \"转换\" gives it: the\n"
