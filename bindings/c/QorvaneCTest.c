@@ -202,12 +202,14 @@ static void TestThreads(void) {
 }
 
 int main(void) {
-  CHECK(strcmp(qorvane_version(), QORVANE_EXPECTED_VERSION) == 0,
-        "version \"%s\"", qorvane_version());
+  /* The threads first, so that they also race to the first use of the
+   * code page tables. */
+  TestThreads();
   TestCases();
   TestBufferSizes();
   TestInvalidUtf8();
-  TestThreads();
+  CHECK(strcmp(qorvane_version(), QORVANE_EXPECTED_VERSION) == 0,
+        "version \"%s\"", qorvane_version());
   printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
 }
