@@ -17,8 +17,9 @@ ensure_packages() {
 }
 
 # What building and running the program needs.
-BUILD_PACKAGES=(cmake make g++ pkg-config bzip2 unicode-data libgtest-dev
-  libbenchmark-dev qt6-base-dev fonts-arphic-uming)
+BUILD_PACKAGES=(cmake make gcc g++ binutils pkg-config bzip2 unicode-data
+  libgtest-dev libbenchmark-dev qt6-base-dev fonts-arphic-uming
+  pybind11-dev python3-pybind11 python3-dev python3-pytest)
 
 # What driving the real window under Xvfb needs (icewm draws only the title
 # bar buttons that the window asks for).

@@ -28,22 +28,28 @@ std::string_view View(const char* text, size_t length) {
   return length == 0 ? std::string_view() : std::string_view(text, length);
 }
 
-// Runs a job, keeping every exception on this side of the interface.
-template <typename Job> ptrdiff_t Guarded(Job job) {
+// Runs a job, keeping every exception on this side of the interface. On an
+// error the buffer holds the empty string, so that a caller who prints it
+// without looking at the result reads nothing stale.
+template <typename Job> ptrdiff_t Guarded(char* out, size_t out_size, Job job) {
+  ptrdiff_t length;
   try {
-    return job();
+    length = job();
   } catch (const std::bad_alloc&) {
-    return QORVANE_OUT_OF_MEMORY;
+    length = QORVANE_OUT_OF_MEMORY;
   } catch (...) {
-    return QORVANE_INTERNAL_ERROR;
+    length = QORVANE_INTERNAL_ERROR;
   }
+  if (length < 0 && out_size > 0)
+    out[0] = '\0';
+  return length;
 }
 
 // A GBK job in UTF-8: the text converted, coded, and converted back.
 template <typename Code>
 ptrdiff_t InUtf8(const char* text, size_t length, char* out, size_t out_size,
                  Code code) {
-  return Guarded([&]() -> ptrdiff_t {
+  return Guarded(out, out_size, [&]() -> ptrdiff_t {
     std::string gbk;
     if (!AppendGbkFromUtf8(View(text, length), gbk))
       return QORVANE_INVALID_UTF8;
@@ -57,7 +63,7 @@ extern "C" {
 
 ptrdiff_t qorvane_initials_gbk(const char* text, size_t length, char* out,
                                size_t out_size) {
-  return Guarded([&] {
+  return Guarded(out, out_size, [&] {
     return Deliver(qorvane::ConvertToInitials(View(text, length)), out,
                    out_size);
   });
@@ -72,10 +78,9 @@ ptrdiff_t qorvane_initials_utf8(const char* text, size_t length, char* out,
 
 ptrdiff_t qorvane_code_gbk(const char* text, size_t length, int32_t options,
                            int32_t max_len, char* out, size_t out_size) {
-  return Guarded([&] {
-    return Deliver(
-        qorvane::GetPinyinCode(View(text, length), options, max_len), out,
-        out_size);
+  return Guarded(out, out_size, [&] {
+    return Deliver(qorvane::GetPinyinCode(View(text, length), options, max_len),
+                   out, out_size);
   });
 }
 
@@ -88,8 +93,7 @@ ptrdiff_t qorvane_code_utf8(const char* text, size_t length, int32_t options,
 
 ptrdiff_t qorvane_invalid_utf8_offset(const char* text, size_t length) {
   const size_t offset = qorvane::FindInvalidUtf8(View(text, length));
-  return offset == std::string_view::npos ? -1
-                                          : static_cast<ptrdiff_t>(offset);
+  return offset == std::string_view::npos ? -1 : static_cast<ptrdiff_t>(offset);
 }
 
 const char* qorvane_version(void) { return QORVANE_VERSION; }

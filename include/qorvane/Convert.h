@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qorvane/Export.h>
+
 #include <string>
 #include <string_view>
 
@@ -11,10 +13,10 @@ namespace qorvane {
 /// other two-byte character what GetPinyinCode with pcKeepAll gives for it
 /// (a hanzi's initial, a numeral's digits, a full-width form's ASCII form,
 /// nothing for a character without a reading). There is no length limit.
-std::string ConvertToInitials(std::string_view text);
+QORVANE_API std::string ConvertToInitials(std::string_view text);
 
 /// Appends ConvertToInitials(text) to code; for callers that code many texts
 /// into one reused buffer.
-void AppendInitials(std::string_view text, std::string& code);
+QORVANE_API void AppendInitials(std::string_view text, std::string& code);
 
 } // namespace qorvane

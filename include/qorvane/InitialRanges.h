@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qorvane/Export.h>
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -17,16 +19,16 @@ struct InitialRange {
 /// initial letter that occurs owns one unbroken run of codes. There is no
 /// run for I, U and V. The X run stops at 0xD188, so 0xD189-0xD1B8, which
 /// hold the last 24 hanzi read with x, belong to no run.
-extern const std::array<InitialRange, 23> InitialRanges;
+extern QORVANE_API const std::array<InitialRange, 23> InitialRanges;
 
 /// The blank: the answer for a code that no run contains.
 inline constexpr char kBlank = ' ';
 
 /// The letter of the run that contains code, or kBlank.
-char GetCodeInitial(std::uint16_t code);
+QORVANE_API char GetCodeInitial(std::uint16_t code);
 
 /// The letter of the run that contains the two-byte code of ch (one or two
 /// bytes; a single byte b counts as the code b * 256), or kBlank.
-char GetCharInitial(std::string_view ch);
+QORVANE_API char GetCharInitial(std::string_view ch);
 
 } // namespace qorvane

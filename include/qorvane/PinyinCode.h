@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qorvane/Export.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,12 +25,12 @@ inline constexpr std::int32_t pcKeepAll =
 /// The result is cut to its first maxLen bytes, which may fall inside a
 /// syllable. A negative options or a maxLen of 0 or less gives the empty
 /// result; option bits above pcKeepAll have no effect.
-std::string GetPinyinCode(std::string_view text, std::int32_t options,
-                          std::int32_t maxLen);
+QORVANE_API std::string
+GetPinyinCode(std::string_view text, std::int32_t options, std::int32_t maxLen);
 
 /// Appends the pinyin code of text, as GetPinyinCode gives it, to code;
 /// for callers that code many texts into one reused buffer.
-void AppendPinyinCode(std::string_view text, std::int32_t options,
-                      std::int32_t maxLen, std::string& code);
+QORVANE_API void AppendPinyinCode(std::string_view text, std::int32_t options,
+                                  std::int32_t maxLen, std::string& code);
 
 } // namespace qorvane

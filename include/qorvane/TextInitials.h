@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qorvane/Export.h>
+
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,6 @@ namespace qorvane {
 /// its pinyin code under pcKeepAll (possibly nothing, possibly two bytes), a
 /// lone byte with that byte as typed. The two share the splitting rule and
 /// the run table, and nothing else.
-std::string GetTextInitials(std::string_view text);
+QORVANE_API std::string GetTextInitials(std::string_view text);
 
 } // namespace qorvane

@@ -11,20 +11,19 @@
  *
  * A negative return is an error: QORVANE_INVALID_UTF8 (see
  * qorvane_invalid_utf8_offset), QORVANE_OUT_OF_MEMORY or
- * QORVANE_INTERNAL_ERROR. No function keeps
- * state, allocates memory that the caller must free, or lets an exception
- * through, and all of them may be called from many threads at once. */
+ * QORVANE_INTERNAL_ERROR; the buffer then holds the empty string where
+ * out_size allows. No function keeps state, allocates memory that the
+ * caller must free, or lets an exception through, and all of them may be
+ * called from many threads at once. */
 #ifndef QORVANE_QORVANE_C_H
 #define QORVANE_QORVANE_C_H
 
 #include <stddef.h>
 #include <stdint.h>
 
-#if defined(_WIN32)
-#define QORVANE_C_API __declspec(dllimport)
-#else
-#define QORVANE_C_API __attribute__((visibility("default")))
-#endif
+#include <qorvane/Export.h>
+
+#define QORVANE_C_API QORVANE_API
 
 #ifdef __cplusplus
 extern "C" {

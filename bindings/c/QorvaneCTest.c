@@ -1,0 +1,215 @@
+/* The C interface, called from C: results, the snprintf-like buffer
+ * contract, invalid UTF-8, NUL bytes inside the text, and many threads. */
+#include <qorvane/qorvane_c.h>
+
+#include <pthread.h>
+#include <stdio.h>
+#include <string.h>
+
+static int passed, failed;
+
+#define CHECK(condition, ...)                                                  \
+  do {                                                                         \
+    if (condition) {                                                           \
+      ++passed;                                                                \
+    } else {                                                                   \
+      ++failed;                                                                \
+      printf("%s:%d: failed: %s: ", __FILE__, __LINE__, #condition);           \
+      printf(__VA_ARGS__);                                                     \
+      printf("\n");                                                            \
+    }                                                                          \
+  } while (0)
+
+enum Job { INITIALS_GBK, INITIALS_UTF8, CODE_GBK, CODE_UTF8 };
+
+static ptrdiff_t Run(enum Job job, const char* text, size_t length,
+                     int32_t options, int32_t max_len, char* out,
+                     size_t out_size) {
+  switch (job) {
+  case INITIALS_GBK:
+    return qorvane_initials_gbk(text, length, out, out_size);
+  case INITIALS_UTF8:
+    return qorvane_initials_utf8(text, length, out, out_size);
+  case CODE_GBK:
+    return qorvane_code_gbk(text, length, options, max_len, out, out_size);
+  case CODE_UTF8:
+    return qorvane_code_utf8(text, length, options, max_len, out, out_size);
+  }
+  return -100;
+}
+
+/* Lengths are given, so that a case may hold NUL bytes. */
+struct Case {
+  enum Job job;
+  const char* text;
+  size_t length;
+  int32_t options;
+  int32_t max_len;
+  const char* code;
+  size_t code_length;
+};
+
+#define TEXT(s) s, sizeof(s) - 1
+/* clang-format off */
+static const struct Case kCases[] = {
+    /* 中国abc 123 in UTF-8 and in GBK */
+    {INITIALS_UTF8, TEXT("\xE4\xB8\xAD\xE5\x9B\xBD" "abc 123"), 0, 0, TEXT("ZGabc 123")},
+    {INITIALS_GBK, TEXT("\xD6\xD0\xB9\xFA" "abc 123"), 0, 0, TEXT("ZGabc 123")},
+    /* 中国 as whole syllables, and cut to 3 bytes */
+    {CODE_UTF8, TEXT("\xE4\xB8\xAD\xE5\x9B\xBD"), QORVANE_FULL_SYLLABLE, QORVANE_NO_LIMIT, TEXT("ZHONGGUO")},
+    {CODE_GBK, TEXT("\xD6\xD0\xB9\xFA"), QORVANE_FULL_SYLLABLE, QORVANE_NO_LIMIT, TEXT("ZHONGGUO")},
+    {CODE_UTF8, TEXT("\xE4\xB8\xAD\xE5\x9B\xBD"), QORVANE_FULL_SYLLABLE, 3, TEXT("ZHO")},
+    {CODE_GBK, TEXT("\xD6\xD0\xB9\xFA" "abc"), 0, QORVANE_NO_LIMIT, TEXT("ZGABC")},
+    /* 你好，世界。 with every option */
+    {CODE_UTF8, TEXT("\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE4\xB8\x96\xE7\x95\x8C\xE3\x80\x82"), 7, QORVANE_NO_LIMIT, TEXT("NIHAO,SHIJIE?")},
+    /* a negative option or a limit of 0 gives nothing */
+    {CODE_GBK, TEXT("\xD6\xD0\xB9\xFA"), -1, QORVANE_NO_LIMIT, TEXT("")},
+    {CODE_UTF8, TEXT("\xE4\xB8\xAD\xE5\x9B\xBD"), 0, 0, TEXT("")},
+    /* 中😀国: the emoji, outside code page 936, counts as "?" */
+    {INITIALS_UTF8, TEXT("\xE4\xB8\xAD\xF0\x9F\x98\x80\xE5\x9B\xBD"), 0, 0, TEXT("Z?G")},
+    {CODE_UTF8, TEXT("\xE4\xB8\xAD\xF0\x9F\x98\x80\xE5\x9B\xBD"), QORVANE_KEEP_ALL, QORVANE_NO_LIMIT, TEXT("Z?G")},
+    /* NUL bytes inside the text are characters like any other */
+    {INITIALS_GBK, TEXT("\xD6\xD0\0\xB9\xFA"), 0, 0, TEXT("Z\0G")},
+    {INITIALS_UTF8, TEXT("\xE4\xB8\xAD\0\xE5\x9B\xBD\0"), 0, 0, TEXT("Z\0G\0")},
+    {CODE_GBK, TEXT("\xD6\xD0\0\xB9\xFA"), 0, QORVANE_NO_LIMIT, TEXT("ZG")},
+    {CODE_UTF8, TEXT("\0\xE4\xB8\xAD\0\xE5\x9B\xBD"), QORVANE_FULL_SYLLABLE, QORVANE_NO_LIMIT, TEXT("ZHONGGUO")},
+    /* the empty text */
+    {INITIALS_UTF8, "", 0, 0, 0, TEXT("")},
+    {CODE_GBK, NULL, 0, 0, QORVANE_NO_LIMIT, TEXT("")},
+};
+/* clang-format on */
+#define CASE_COUNT (sizeof kCases / sizeof kCases[0])
+
+static void TestCases(void) {
+  for (size_t i = 0; i < CASE_COUNT; ++i) {
+    const struct Case* c = &kCases[i];
+    char out[64];
+    memset(out, 'x', sizeof out);
+    const ptrdiff_t length = Run(c->job, c->text, c->length, c->options,
+                                 c->max_len, out, sizeof out);
+    CHECK(length == (ptrdiff_t)c->code_length &&
+              memcmp(out, c->code, c->code_length) == 0 &&
+              out[c->code_length] == '\0',
+          "case %zu: length %td, \"%.*s\", want \"%s\"", i, length,
+          length > 0 ? (int)length : 0, out, c->code);
+  }
+}
+
+/* The snprintf contract for each job: the size alone from a NULL buffer of
+ * size 0, nothing but a NUL in a buffer short by one, the whole result in
+ * one of length + 1 bytes, and nothing written past out_size. */
+static void TestBufferSizes(void) {
+  for (size_t i = 0; i < CASE_COUNT; ++i) {
+    const struct Case* c = &kCases[i];
+    const ptrdiff_t need =
+        Run(c->job, c->text, c->length, c->options, c->max_len, NULL, 0);
+    CHECK(need == (ptrdiff_t)c->code_length,
+          "case %zu: NULL buffer of size 0 gave %td", i, need);
+    if (need <= 0)
+      continue;
+
+    char out[64];
+    memset(out, 'x', sizeof out);
+    ptrdiff_t length = Run(c->job, c->text, c->length, c->options, c->max_len,
+                           out, (size_t)need);
+    CHECK(length == need && out[0] == '\0' && out[1] == 'x' && out[need] == 'x',
+          "case %zu: a buffer short by one gave %td, \"%.*s\"", i, length,
+          (int)need, out);
+
+    memset(out, 'x', sizeof out);
+    length = Run(c->job, c->text, c->length, c->options, c->max_len, out, 1);
+    CHECK(length == need && out[0] == '\0' && out[1] == 'x',
+          "case %zu: a buffer of 1 byte gave %td", i, length);
+
+    memset(out, 'x', sizeof out);
+    length = Run(c->job, c->text, c->length, c->options, c->max_len, out,
+                 (size_t)need + 1);
+    CHECK(length == need && memcmp(out, c->code, c->code_length) == 0 &&
+              out[need] == '\0' && out[need + 1] == 'x',
+          "case %zu: a buffer of length + 1 gave %td", i, length);
+  }
+}
+
+/* Invalid UTF-8 is an error whatever the buffer, the output is left an
+ * empty string, and the offset of the first bad byte is told. */
+static void TestInvalidUtf8(void) {
+  static const struct {
+    const char* text;
+    size_t length;
+    ptrdiff_t offset;
+  } kInvalid[] = {
+      {TEXT("\xE4\xB8\xAD\xFF\xE5\x9B\xBD"), 3}, /* a byte 0xFF after 中 */
+      {TEXT("\xE4\xB8\xAD\xE5\x9B"), 3},         /* 国 cut short at the end */
+      {TEXT("ab\0\x80"), 3},                     /* a lone trail after a NUL */
+      {TEXT("\xC0\x80"), 0},                     /* an overlong NUL */
+      {TEXT("a\xED\xA0\x80"), 1},                /* a surrogate */
+      {TEXT("\xF4\x90\x80\x80"), 0},             /* above U+10FFFF */
+  };
+  for (size_t i = 0; i < sizeof kInvalid / sizeof kInvalid[0]; ++i) {
+    const char* text = kInvalid[i].text;
+    const size_t length = kInvalid[i].length;
+    CHECK(qorvane_invalid_utf8_offset(text, length) == kInvalid[i].offset,
+          "invalid %zu: offset %td, want %td", i,
+          qorvane_invalid_utf8_offset(text, length), kInvalid[i].offset);
+    char out[16];
+    memset(out, 'x', sizeof out);
+    CHECK(qorvane_initials_utf8(text, length, out, sizeof out) ==
+                  QORVANE_INVALID_UTF8 &&
+              out[0] == '\0',
+          "invalid %zu: initials", i);
+    memset(out, 'x', sizeof out);
+    CHECK(qorvane_code_utf8(text, length, 0, QORVANE_NO_LIMIT, out,
+                            sizeof out) == QORVANE_INVALID_UTF8 &&
+              out[0] == '\0',
+          "invalid %zu: code", i);
+    CHECK(qorvane_code_utf8(text, length, 0, QORVANE_NO_LIMIT, NULL, 0) ==
+              QORVANE_INVALID_UTF8,
+          "invalid %zu: code into a NULL buffer", i);
+  }
+  CHECK(qorvane_invalid_utf8_offset(TEXT("\xE4\xB8\xAD\0")) == -1,
+        "valid UTF-8 has no bad byte");
+  CHECK(qorvane_invalid_utf8_offset(NULL, 0) == -1, "nor has the empty text");
+}
+
+/* Every job of the table, over and over, from many threads at once. */
+enum { kThreads = 8, kRounds = 2000 };
+
+static void* CodeAll(void* mismatches) {
+  char out[64];
+  for (int round = 0; round < kRounds; ++round) {
+    for (size_t i = 0; i < CASE_COUNT; ++i) {
+      const struct Case* c = &kCases[i];
+      const ptrdiff_t length = Run(c->job, c->text, c->length, c->options,
+                                   c->max_len, out, sizeof out);
+      if (length != (ptrdiff_t)c->code_length ||
+          memcmp(out, c->code, c->code_length) != 0)
+        ++*(int*)mismatches;
+    }
+  }
+  return NULL;
+}
+
+static void TestThreads(void) {
+  pthread_t threads[kThreads];
+  int mismatches[kThreads] = {0};
+  for (int t = 0; t < kThreads; ++t)
+    CHECK(pthread_create(&threads[t], NULL, CodeAll, &mismatches[t]) == 0,
+          "thread %d", t);
+  for (int t = 0; t < kThreads; ++t) {
+    pthread_join(threads[t], NULL);
+    CHECK(mismatches[t] == 0, "thread %d: %d wrong results", t, mismatches[t]);
+  }
+}
+
+int main(void) {
+  /* The threads first, so that they also race to the first use of the
+   * code page tables. */
+  TestThreads();
+  TestCases();
+  TestBufferSizes();
+  TestInvalidUtf8();
+  CHECK(strcmp(qorvane_version(), QORVANE_EXPECTED_VERSION) == 0,
+        "version \"%s\"", qorvane_version());
+  printf("%d passed, %d failed\n", passed, failed);
+  return failed == 0 ? 0 : 1;
+}

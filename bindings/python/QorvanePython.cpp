@@ -1,0 +1,262 @@
+// The Python module qorvane: initials() and code() over the C++ library. A
+// str is UTF-8 at the boundary and gives a str; bytes are GBK and give
+// bytes; any other iterable gives a list, coded with the GIL released.
+#include <qorvane/qorvane.h>
+
+#include <pybind11/pybind11.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace {
+
+// What to make of each text: the window's initials code, or the pinyin code
+// under options and a byte limit.
+struct Job {
+  bool initials;
+  std::int32_t options;
+  std::int32_t maxLen;
+};
+
+void AppendCode(const Job& job, std::string_view gbk, std::string& code) {
+  if (job.initials)
+    qorvane::AppendInitials(gbk, code);
+  else
+    qorvane::AppendPinyinCode(gbk, job.options, job.maxLen, code);
+}
+
+// Where a text was in the call, for the error messages.
+std::string Where(Py_ssize_t item) {
+  return item < 0 ? "the text" : "item " + std::to_string(item);
+}
+
+// A str that holds a lone surrogate (say from a file name decoded with
+// "surrogateescape") has no UTF-8 form, so no code: the error says which
+// text and which character, from the UnicodeEncodeError that Python raised.
+[[noreturn]] void ThrowSurrogate(PyObject* str, Py_ssize_t item) {
+  Py_ssize_t index = 0;
+  PyObject *type, *value, *traceback;
+  PyErr_Fetch(&type, &value, &traceback);
+  PyErr_NormalizeException(&type, &value, &traceback);
+  const bool found =
+      value != nullptr &&
+      PyErr_GivenExceptionMatches(value, PyExc_UnicodeEncodeError) &&
+      PyUnicodeEncodeError_GetStart(value, &index) == 0;
+  Py_XDECREF(type);
+  Py_XDECREF(value);
+  Py_XDECREF(traceback);
+  PyErr_Clear();
+  if (!found)
+    throw py::value_error(Where(item) + " is not valid UTF-8");
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%04X",
+                static_cast<unsigned>(PyUnicode_ReadChar(str, index)));
+  throw py::value_error(Where(item) + ": lone surrogate U+" + hex +
+                        " at index " + std::to_string(index) +
+                        " is not valid UTF-8");
+}
+
+// Appends one text, as the library takes it, to texts: the UTF-8 of a str,
+// the bytes of bytes as they are (GBK). Returns whether it was bytes.
+bool AppendText(PyObject* object, Py_ssize_t item, std::string& texts) {
+  if (PyBytes_Check(object)) {
+    texts.append(PyBytes_AS_STRING(object),
+                 static_cast<std::size_t>(PyBytes_GET_SIZE(object)));
+    return true;
+  }
+  if (!PyUnicode_Check(object))
+    throw py::type_error(Where(item) + " is " + Py_TYPE(object)->tp_name +
+                         ", not str or bytes");
+  if (PyUnicode_READY(object) < 0)
+    throw py::error_already_set();
+  if (PyUnicode_IS_ASCII(object)) { // its characters are its UTF-8
+    texts.append(static_cast<const char*>(PyUnicode_DATA(object)),
+                 static_cast<std::size_t>(PyUnicode_GET_LENGTH(object)));
+    return false;
+  }
+  // A temporary UTF-8 copy: PyUnicode_AsUTF8AndSize would keep one inside
+  // every str for as long as the str lives.
+  PyObject* utf8 = PyUnicode_AsUTF8String(object);
+  if (utf8 == nullptr)
+    ThrowSurrogate(object, item);
+  texts.append(PyBytes_AS_STRING(utf8),
+               static_cast<std::size_t>(PyBytes_GET_SIZE(utf8)));
+  Py_DECREF(utf8);
+  return false;
+}
+
+// Appends the code of text to out, in the form of the text: GBK for bytes,
+// UTF-8 for a str. gbk and code are scratch buffers, reused across texts.
+void AppendResult(const Job& job, std::string_view text, bool isBytes,
+                  std::string& gbk, std::string& code, std::string& out) {
+  if (isBytes) {
+    AppendCode(job, text, out);
+    return;
+  }
+  gbk.clear();
+  // Python hands over valid UTF-8 only, so this cannot fail.
+  qorvane::AppendGbkFromUtf8(text, gbk);
+  code.clear();
+  AppendCode(job, gbk, code);
+  qorvane::AppendUtf8FromGbk(code, out);
+}
+
+py::object MakeResult(bool isBytes, std::string_view result) {
+  PyObject* object =
+      isBytes ? PyBytes_FromStringAndSize(result.data(), result.size())
+              : PyUnicode_DecodeUTF8(result.data(), result.size(), nullptr);
+  if (object == nullptr)
+    throw py::error_already_set();
+  return py::reinterpret_steal<py::object>(object);
+}
+
+// Texts of this many bytes or more are coded with the GIL released.
+constexpr std::size_t kLongText = 4096;
+
+py::object CodeOne(const Job& job, PyObject* object) {
+  std::string text, gbk, code, out;
+  const bool isBytes = AppendText(object, -1, text);
+  if (text.size() >= kLongText) {
+    py::gil_scoped_release release;
+    AppendResult(job, text, isBytes, gbk, code, out);
+  } else {
+    AppendResult(job, text, isBytes, gbk, code, out);
+  }
+  return MakeResult(isBytes, out);
+}
+
+// The texts are taken a chunk at a time: copied into one buffer with the
+// GIL, coded into another without it, and cut into the list with it again.
+// Chunks keep the buffers small and reused, clear of the page faults of
+// fresh memory.
+constexpr std::size_t kChunkTexts = 4096;
+
+py::list CodeMany(const Job& job, const py::handle& iterable) {
+  py::list results;
+  std::string texts, gbk, code, out;
+  std::vector<std::size_t> textEnds, ends;
+  std::vector<char> isBytes;
+  py::iterator items = py::iter(iterable);
+  Py_ssize_t item = 0;
+  while (items != py::iterator::sentinel()) {
+    texts.clear();
+    textEnds.clear();
+    isBytes.clear();
+    for (; items != py::iterator::sentinel() && textEnds.size() < kChunkTexts;
+         ++items, ++item) {
+      isBytes.push_back(AppendText(items->ptr(), item, texts));
+      textEnds.push_back(texts.size());
+    }
+
+    const std::size_t count = textEnds.size();
+    out.clear();
+    ends.resize(count);
+    {
+      py::gil_scoped_release release;
+      std::size_t begin = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view text(texts.data() + begin, textEnds[i] - begin);
+        AppendResult(job, text, isBytes[i], gbk, code, out);
+        ends[i] = out.size();
+        begin = textEnds[i];
+      }
+    }
+
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string_view result(out.data() + begin, ends[i] - begin);
+      if (PyList_Append(results.ptr(), MakeResult(isBytes[i], result).ptr()) <
+          0)
+        throw py::error_already_set();
+      begin = ends[i];
+    }
+  }
+  return results;
+}
+
+py::object Code(const Job& job, const py::handle& text) {
+  if (PyUnicode_Check(text.ptr()) || PyBytes_Check(text.ptr()))
+    return CodeOne(job, text.ptr());
+  if (!py::isinstance<py::iterable>(text))
+    throw py::type_error(std::string("text is ") +
+                         Py_TYPE(text.ptr())->tp_name +
+                         ", not str, bytes or an iterable of them");
+  return CodeMany(job, text);
+}
+
+// None is no limit; a limit beyond the range of the library's int32 is
+// either no limit or, below it, the empty code, as the library treats them.
+std::int32_t GetMaxLen(const py::handle& maxLen) {
+  if (maxLen.is_none())
+    return INT32_MAX;
+  if (!PyLong_Check(maxLen.ptr()))
+    throw py::type_error(std::string("max_len is ") +
+                         Py_TYPE(maxLen.ptr())->tp_name + ", not int or None");
+  int overflow = 0;
+  const long long value = PyLong_AsLongLongAndOverflow(maxLen.ptr(), &overflow);
+  if (overflow > 0 || value > INT32_MAX)
+    return INT32_MAX;
+  if (overflow < 0 || value < INT32_MIN)
+    return INT32_MIN;
+  return static_cast<std::int32_t>(value);
+}
+
+} // namespace
+
+PYBIND11_MODULE(qorvane, module) {
+  // The docstrings start with the signatures, in the form that
+  // inspect.signature reads.
+  py::options options;
+  options.disable_function_signatures();
+
+  module.doc() =
+      "Pinyin codes of Chinese text: 中国 gives ZG.\n\n"
+      "A str is coded through its GBK (code page 936) form and gives a str;\n"
+      "a character that code page 936 lacks counts as \"?\". bytes are GBK\n"
+      "and give bytes. A list or any other iterable of texts gives a list,\n"
+      "coded without holding the GIL.";
+
+  module.def(
+      "initials",
+      [](const py::handle& text) {
+        return Code({true, 0, 0}, text);
+      },
+      py::arg("text"),
+      "initials(text)\n--\n\n"
+      "The initials code of text, as the window's \"转换\" gives it: the\n"
+      "upper-case initial of each hanzi, one-byte characters as typed.\n\n"
+      "    >>> qorvane.initials(\"中国abc 123\")\n"
+      "    'ZGabc 123'\n\n"
+      "text is a str, bytes (GBK) or an iterable of them; the result has\n"
+      "the same form. Raises ValueError for a str with a lone surrogate,\n"
+      "TypeError for anything else.");
+
+  module.def(
+      "code",
+      [](const py::handle& text, std::int32_t options,
+         const py::handle& maxLen) {
+        return Code({false, options, GetMaxLen(maxLen)}, text);
+      },
+      py::arg("text"), py::arg("options") = 0, py::arg("max_len") = py::none(),
+      "code(text, options=0, max_len=None)\n--\n\n"
+      "The pinyin code of text under the option bits FULL_SYLLABLE,\n"
+      "MARK_UNKNOWN and KEEP_ALL, cut to max_len bytes of its GBK form\n"
+      "(None: no limit; a negative options or a max_len of 0 or less gives\n"
+      "the empty code).\n\n"
+      "    >>> qorvane.code(\"中国\", qorvane.FULL_SYLLABLE)\n"
+      "    'ZHONGGUO'\n\n"
+      "text is a str, bytes (GBK) or an iterable of them; the result has\n"
+      "the same form. Raises ValueError for a str with a lone surrogate,\n"
+      "TypeError for anything else.");
+
+  module.attr("FULL_SYLLABLE") = qorvane::pcFullSyllable;
+  module.attr("MARK_UNKNOWN") = qorvane::pcMarkUnknown;
+  module.attr("KEEP_ALL") = qorvane::pcKeepAll;
+  module.attr("__version__") = QORVANE_VERSION;
+}

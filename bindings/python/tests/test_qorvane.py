@@ -1,0 +1,147 @@
+"""The Python module: the codes, str against bytes, lists of texts, invalid
+input and threads."""
+
+import ast
+import concurrent.futures
+import inspect
+import os
+import random
+
+import pytest
+
+import qorvane
+
+FULL, MARK, KEEP = qorvane.FULL_SYLLABLE, qorvane.MARK_UNKNOWN, qorvane.KEEP_ALL
+
+# (function, text, further arguments, code)
+CASES = [
+    (qorvane.initials, "中国", (), "ZG"),
+    (qorvane.initials, "中国abc 123", (), "ZGabc 123"),
+    (qorvane.initials, "给亍", (), "GC"),
+    (qorvane.initials, "中😀国", (), "Z?G"),  # 😀 is outside code page 936
+    (qorvane.initials, "", (), ""),
+    (qorvane.code, "中国abc", (), "ZGABC"),
+    (qorvane.code, "中国", (FULL,), "ZHONGGUO"),
+    (qorvane.code, "你好，世界。", (FULL | MARK | KEEP,), "NIHAO,SHIJIE?"),
+    (qorvane.code, "中国", (FULL, 3), "ZHO"),
+    (qorvane.code, "中国", (FULL, 2**40), "ZHONGGUO"),
+    (qorvane.code, "中国", (FULL, None), "ZHONGGUO"),
+    (qorvane.code, "中国", (FULL, 0), ""),
+    (qorvane.code, "中国", (FULL, -2**40), ""),
+    (qorvane.code, "中国", (-1,), ""),
+    (qorvane.code, "中😀国", (KEEP,), "Z?G"),
+]
+
+
+@pytest.mark.parametrize("function, text, args, expected", CASES)
+def test_str_gives_str(function, text, args, expected):
+    assert function(text, *args) == expected
+
+
+@pytest.mark.parametrize("function, text, args, expected",
+                         [c for c in CASES if "😀" not in c[1]])
+def test_bytes_are_gbk_and_give_bytes(function, text, args, expected):
+    result = function(text.encode("gbk"), *args)
+    assert type(result) is bytes
+    assert result == expected.encode("ascii")
+
+
+def test_keyword_arguments():
+    assert qorvane.code(text="中国", options=FULL, max_len=5) == "ZHONG"
+
+
+def test_bytes_pass_nul_and_any_byte():
+    assert qorvane.initials(b"\xd6\xd0\x00\xb9\xfa") == b"Z\x00G"
+    assert qorvane.initials("中\0国") == "Z\0G"
+    # A lone 0xFF is no GBK character: it has no code, and is no error.
+    assert qorvane.code(b"\xd6\xd0\xff\xb9\xfa") == b"ZG"
+
+
+def test_long_text():
+    text = "中国abc" * 100_000
+    assert qorvane.initials(text) == "ZGabc" * 100_000
+    assert qorvane.code(text.encode("gbk"), FULL) == b"ZHONGGUOABC" * 100_000
+
+
+# Hanzi with their initials, for names whose codes are known beforehand.
+HANZI = {"中": "Z", "国": "G", "北": "B", "京": "J", "上": "S", "海": "H",
+         "广": "G", "州": "Z", "深": "S", "圳": "Z", "天": "T", "津": "J"}
+
+
+def test_a_million_names_in_one_call():
+    rng = random.Random(936)
+    keys = list(HANZI)
+    names = ["".join(rng.choices(keys, k=rng.randint(2, 6)))
+             for _ in range(1_000_000)]
+    codes = qorvane.initials(names)
+    assert type(codes) is list and len(codes) == len(names)
+    assert codes == ["".join(HANZI[c] for c in name) for name in names]
+
+
+@pytest.mark.parametrize("make", [list, tuple, iter, lambda n: (x for x in n)])
+def test_any_iterable_gives_a_list(make):
+    texts = ["中国", b"\xb1\xb1\xbe\xa9", "", "abc"]
+    assert qorvane.initials(make(texts)) == ["ZG", b"BJ", "", "abc"]
+    assert qorvane.code(make(texts), FULL, 4) == ["ZHON", b"BEIJ", "", "ABC"]
+    assert qorvane.initials(make([])) == []
+
+
+def test_lone_surrogate_says_where():
+    # A name read with errors="surrogateescape" keeps its bad byte so.
+    name = b"\xe4\xb8\xad\xff".decode("utf-8", "surrogateescape")
+    with pytest.raises(ValueError, match=r"^the text: lone surrogate U\+DCFF at index 1"):
+        qorvane.initials(name)
+    with pytest.raises(ValueError, match=r"^item 2: lone surrogate U\+D800 at index 3"):
+        qorvane.code(["中国", b"\xff", "abc\ud800"])
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda: qorvane.initials(5), "text is int, not str, bytes or an iterable"),
+    (lambda: qorvane.initials(["中国", 5]), "item 1 is int, not str or bytes"),
+    (lambda: qorvane.initials([bytearray(b"a")]), "item 0 is bytearray"),
+    (lambda: qorvane.code("中国", 0, "3"), "max_len is str, not int or None"),
+])
+def test_wrong_types_say_what(call, message):
+    with pytest.raises(TypeError, match=message):
+        call()
+
+
+def test_threads_share_the_module():
+    rng = random.Random(2312)
+    keys = list(HANZI) + list("ab 1")
+    batches = [["".join(rng.choices(keys, k=rng.randint(1, 8))) for _ in range(2000)]
+               for _ in range(16)]
+    expected = [[qorvane.code(name, FULL) for name in batch] for batch in batches]
+
+    def work(i):
+        batch = batches[i]
+        if i % 2:
+            return qorvane.code(batch, FULL)
+        return [qorvane.code(name, FULL) for name in batch]
+
+    with concurrent.futures.ThreadPoolExecutor(8) as pool:
+        assert list(pool.map(work, range(len(batches)))) == expected
+
+
+def stub_signatures():
+    """The parameters of each function of the stub, from its first overload."""
+    stub = os.path.join(os.path.dirname(qorvane.__file__), "qorvane.pyi")
+    with open(stub, encoding="utf-8") as file:
+        tree = ast.parse(file.read())
+    signatures = {}
+    for node in tree.body:
+        if isinstance(node, ast.FunctionDef):
+            signatures.setdefault(node.name, [a.arg for a in node.args.args])
+    return signatures
+
+
+def test_stub_and_docstrings_match_the_module():
+    signatures = stub_signatures()
+    assert set(signatures) == {"initials", "code"}
+    for name, params in signatures.items():
+        function = getattr(qorvane, name)
+        assert list(inspect.signature(function).parameters) == params
+        # The signature line of the docstring became __text_signature__.
+        assert function.__text_signature__ and "ValueError" in function.__doc__
+    assert inspect.signature(qorvane.code).parameters["max_len"].default is None
+    assert qorvane.__doc__ and qorvane.__version__.count(".") == 2

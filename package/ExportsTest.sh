@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Checks what the shared library exports: its SONAME, and the public API
+# and nothing else (no internal function or table, no standard library
+# template that the objects instantiate).
+set -euo pipefail
+library=$1
+
+soname=$(readelf -d "$library" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+[ "$soname" = libqorvane.so.1 ] || { echo "SONAME is '$soname', not libqorvane.so.1"; exit 1; }
+
+# The names alone: "qorvane::GetPinyinCode[abi:cxx11](...)@@QORVANE_1"
+# gives qorvane::GetPinyinCode.
+exported=$(nm -D --defined-only --demangle "$library" |
+  awk '$3 != "QORVANE_1" { $1 = $2 = ""; print substr($0, 3) }' |
+  sed 's/@.*//; s/[[(].*//' | sort)
+public=$(sort <<'NAMES'
+qorvane_initials_gbk
+qorvane_initials_utf8
+qorvane_code_gbk
+qorvane_code_utf8
+qorvane_invalid_utf8_offset
+qorvane_version
+qorvane::GetPinyinCode
+qorvane::AppendPinyinCode
+qorvane::ConvertToInitials
+qorvane::AppendInitials
+qorvane::GetTextInitials
+qorvane::GetCodeInitial
+qorvane::GetCharInitial
+qorvane::InitialRanges
+qorvane::GbkFromUtf8
+qorvane::FindInvalidUtf8
+qorvane::Utf8FromGbk
+qorvane::AppendGbkFromUtf8
+qorvane::AppendUtf8FromGbk
+NAMES
+)
+if [ "$exported" != "$public" ]; then
+  echo "exports differ from the public API (< exported, > public):"
+  diff <(echo "$exported") <(echo "$public") || true
+  exit 1
+fi
+echo "$(wc -l <<<"$exported") symbols exported, the public API exactly; SONAME $soname"

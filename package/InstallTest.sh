@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh temporary prefix and builds and runs the
+# examples of the README against it, each from a clean environment: the C++
+# one with find_package, the C one with pkg-config (and once more against
+# the static library alone), the Python one with Debian's python3.
+#   InstallTest.sh BUILD_DIR SOURCE_DIR [PYTHON PYTHON_INSTALL_DIR]
+set -euo pipefail
+build=$1 source=$2 python=${3:-} python_dir=${4:-}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+prefix=$tmp/prefix
+
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" ||
+  { cat "$tmp/install.log"; exit 1; }
+clean=(env -i PATH=/usr/bin:/bin HOME="$tmp" LANG=C.UTF-8)
+failed=0
+expect() { # expect WHAT EXPECTED ACTUAL
+  if [ "$2" = "$3" ]; then
+    echo "$1: as expected"
+  else
+    printf '%s: got\n%s\nwant\n%s\n' "$1" "$3" "$2"
+    failed=1
+  fi
+}
+
+"${clean[@]}" cmake -S "$source/bindings/cpp/examples" -B "$tmp/cpp" \
+  -DCMAKE_PREFIX_PATH="$prefix" >"$tmp/cpp.log" 2>&1 &&
+  "${clean[@]}" cmake --build "$tmp/cpp" >>"$tmp/cpp.log" 2>&1 ||
+  { cat "$tmp/cpp.log"; exit 1; }
+expect "C++ with find_package" $'ZG\nZHONGGUO' "$("${clean[@]}" "$tmp/cpp/example")"
+
+c_expected=$'ZG\nZHONGGUO\ninvalid UTF-8 at byte 3'
+pkgconfig=("${clean[@]}" PKG_CONFIG_PATH="$prefix/lib/pkgconfig")
+# shellcheck disable=SC2046
+"${pkgconfig[@]}" cc -o "$tmp/c-example" "$source/bindings/c/examples/initials.c" \
+  $("${pkgconfig[@]}" pkg-config --cflags --libs qorvane)
+expect "C with pkg-config" "$c_expected" \
+  "$("${clean[@]}" LD_LIBRARY_PATH="$prefix/lib" "$tmp/c-example")"
+# shellcheck disable=SC2046
+"${pkgconfig[@]}" cc -o "$tmp/c-static" "$source/bindings/c/examples/initials.c" \
+  $("${pkgconfig[@]}" pkg-config --cflags qorvane) "$prefix/lib/libqorvane.a" \
+  $("${pkgconfig[@]}" pkg-config --libs-only-other --libs-only-l --static qorvane |
+    sed 's/-lqorvane//')
+if ldd "$tmp/c-static" | grep -q libqorvane; then
+  echo "the static example still needs libqorvane.so"; failed=1
+fi
+expect "C with libqorvane.a" "$c_expected" "$("${clean[@]}" "$tmp/c-static")"
+
+if [ -z "$python" ]; then
+  echo "Python: the module is not built"
+  exit "$failed"
+fi
+expect "Python" $'ZG\nZHONGGUO\n[\'BJ\', \'SH\', b\'ZG\']\nthe text: lone surrogate U+DCFF at index 1 is not valid UTF-8' \
+  "$("${clean[@]}" PYTHONPATH="$prefix/$python_dir" PYTHONDONTWRITEBYTECODE=1 \
+    "$python" "$source/bindings/python/examples/initials.py")"
+exit "$failed"
