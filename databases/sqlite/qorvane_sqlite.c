@@ -122,9 +122,11 @@ static void Code(sqlite3_context* context, const char* name,
     sqlite3_result_error(context, message ? message : name, -1);
     sqlite3_free(message);
   } else if (is_blob) {
-    sqlite3_result_blob(context, out, (int)code_length, SQLITE_TRANSIENT);
+    sqlite3_result_blob64(context, out, (sqlite3_uint64)code_length,
+                          SQLITE_TRANSIENT);
   } else {
-    sqlite3_result_text(context, out, (int)code_length, SQLITE_TRANSIENT);
+    sqlite3_result_text64(context, out, (sqlite3_uint64)code_length,
+                          SQLITE_TRANSIENT, SQLITE_UTF8);
   }
   if (out != short_code)
     sqlite3_free(out);

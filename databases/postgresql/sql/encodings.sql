@@ -21,7 +21,8 @@ SELECT pinyin_initials('中国银行') = :'utf8_hanzi' AS hanzi,
        pinyin_code('你好，世界。', 7) = :'utf8_kept' AS kept,
        pinyin_code('中、国（北京）', 4) = :'utf8_punctuation' AS punctuation,
        pinyin_code('长城干红', 1) = :'utf8_full' AS full,
-       pinyin_code('中国银行', 1, 7) = :'utf8_cut' AS cut;
+       pinyin_code('中国银行', 1, 7) = :'utf8_cut' AS cut,
+       pinyin_initials('') = '' AS empty, pinyin_code('', 1) = '' AS empty_code;
 CREATE TABLE goods (name text, code text GENERATED ALWAYS AS (pinyin_initials(name)) STORED);
 INSERT INTO goods VALUES ('中国银行'), ('招商银行');
 SELECT name, code, convert_to(name, 'EUC_CN') AS stored FROM goods ORDER BY name;
@@ -33,7 +34,8 @@ SELECT pinyin_initials('\xd6d0b9fad2f8d0d0'::bytea) AS gbk;
 CREATE EXTENSION qorvane_pinyin;
 SELECT pinyin_initials('Café Ü 123') = :'utf8_latin' AS latin,
        pinyin_code('Café Ü 123', 7) = :'utf8_latin_code' AS latin_code,
-       pinyin_initials('Café Ü 123') AS code;
+       pinyin_initials('Café Ü 123') AS code,
+       pinyin_initials('') = '' AS empty;
 SELECT pinyin_initials('\xd6d0b9fa'::bytea) AS gbk;
 
 \c qorvane_sql_ascii
