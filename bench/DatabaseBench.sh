@@ -38,20 +38,27 @@ create_table() { # create_table VARIANT: its CREATE statement
   esac
 }
 
-# report DATABASE SECONDS...: one line per variant, the median of its
-# times, from the times in the order they ran (round by round, the variants
-# in turn).
+# median VARIANT TIMES...: the median of a variant's times, from the times
+# in the order they ran (round by round, the variants in turn).
+median() {
+  local v=$1 r; shift
+  local times=("$@")
+  for ((r = 0; r < rounds; ++r)); do echo "${times[r * ${#tables[@]} + v]}"; done |
+    sort -g | sed -n "$(((rounds + 1) / 2))p"
+}
+
+# report DATABASE: a line per variant from the arrays wall and cpu, its
+# median elapsed and processor time and how much more than plain names.
 report() {
-  local database=$1; shift
-  local times=("$@") v r median base
   local labels=("plain names" "substr(name) column" "pinyin_initials column")
+  local v w c base_w base_c
   for ((v = 0; v < ${#tables[@]}; ++v)); do
-    median=$(for ((r = 0; r < rounds; ++r)); do
-      echo "${times[r * ${#tables[@]} + v]}"; done | sort -g | sed -n "$(((rounds + 1) / 2))p")
-    [ "$v" -eq 0 ] && base=$median
-    awk -v db="$database" -v what="${labels[v]}" -v m="$median" -v base="$base" 'BEGIN {
-      printf "%-10s %-24s %7.3f s %9.0f rows/s %+6.1f %%\n", db, what, m, 1e6 / m,
-        100 * (m / base - 1) }'
+    w=$(median "$v" "${wall[@]}")
+    c=$(median "$v" "${cpu[@]}")
+    [ "$v" -eq 0 ] && base_w=$w base_c=$c
+    awk -v db="$1" -v what="${labels[v]}" -v w="$w" -v c="$c" -v bw="$base_w" -v bc="$base_c" 'BEGIN {
+      printf "%-10s %-23s %6.3f s %8.0f rows/s %+6.1f %% | CPU %6.3f s %8.0f rows/s %+6.1f %%\n",
+        db, what, w, 1e6 / w, 100 * (w / bw - 1), c, 1e6 / c, 100 * (c / bc - 1) }'
   done
 }
 
@@ -75,10 +82,13 @@ trap 'rm -rf "$work"' EXIT
   done
 } >"$work/sqlite.sql"
 sqlite3 -batch "$work/bench.db" <"$work/sqlite.sql" >"$work/sqlite.log"
-mapfile -t sqlite_times < <(awk '/^Run Time/ { print $4 }' "$work/sqlite.log")
-report SQLite "${sqlite_times[@]}"
+mapfile -t wall < <(awk '/^Run Time/ { print $4 }' "$work/sqlite.log")
+mapfile -t cpu < <(awk '/^Run Time/ { print $6 + $8 }' "$work/sqlite.log")
+report SQLite
 
-# PostgreSQL: a server of its own, the insert timed by psql.
+# PostgreSQL: a server of its own, the insert timed by psql, and the
+# processor time of the server process that runs it read from /proc before
+# and after (in clock ticks).
 trap - EXIT
 rm -rf "$work"
 . "$here/databases/postgresql/TestServer.sh"
@@ -90,17 +100,24 @@ start_test_server "$bin"
   echo "INSERT INTO names SELECT $(names_select 'chr') FROM generate_series(1::bigint, 1000000) AS i;" |
     sed 's/chr(\([^)]*\))/chr((\1)::int)/g; s/1, 2 + i % 4)/1, (2 + i % 4)::int)/'
   echo "VACUUM ANALYZE names;"
+  echo "SELECT pg_backend_pid() AS backend \\gset"
+  echo "\\setenv BACKEND :backend"
   for ((r = 0; r < rounds; ++r)); do
     for table in "${tables[@]}"; do
       create_table "$table" | sed 's/INTEGER PRIMARY KEY/bigserial PRIMARY KEY/'
       echo "CHECKPOINT;"
+      echo "\\! awk '{ print \"Ticks:\", \$14 + \$15 }' /proc/\$BACKEND/stat"
       echo "\\timing on"
       echo "INSERT INTO goods (name) SELECT name FROM names;"
       echo "\\timing off"
+      echo "\\! awk '{ print \"Ticks:\", \$14 + \$15 }' /proc/\$BACKEND/stat"
       echo "DROP TABLE goods;"
     done
   done
 } >"$test_work/postgresql.sql"
 test_psql -d postgres -v ON_ERROR_STOP=1 -f "$test_work/postgresql.sql" >"$test_work/postgresql.log"
-mapfile -t postgresql_times < <(awk '/^Time:/ { print $2 / 1000 }' "$test_work/postgresql.log")
-report PostgreSQL "${postgresql_times[@]}"
+mapfile -t wall < <(awk '/^Time:/ { print $2 / 1000 }' "$test_work/postgresql.log")
+ticks=$(getconf CLK_TCK)
+mapfile -t cpu < <(awk -v hz="$ticks" '/^Ticks:/ { if (++n % 2 == 0) print ($2 - before) / hz; before = $2 }' \
+  "$test_work/postgresql.log")
+report PostgreSQL
