@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
-  clang libclang-rt-14-dev
+  "${DATABASE_TEST_PACKAGES[@]}" clang libclang-rt-14-dev
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
@@ -34,7 +34,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== Fuzzing, ${FUZZ_SECONDS} s a target"
 CC=clang CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQORVANE_BUILD_FUZZ=ON -DQORVANE_BUILD_APP=OFF -DQORVANE_BUILD_TESTS=OFF \
-  -DQORVANE_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$SANITIZE -fsanitize=fuzzer-no-link" \
+  -DQORVANE_BUILD_BENCH=OFF -DQORVANE_BUILD_DATABASES=OFF \
+  -DCMAKE_CXX_FLAGS="$SANITIZE -fsanitize=fuzzer-no-link" \
   -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE"
 fuzz_failed=0
 for target in FuzzPinyinCode FuzzTextInitials FuzzConvert FuzzCodePage FuzzQtBoundary; do

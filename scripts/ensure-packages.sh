@@ -19,7 +19,12 @@ ensure_packages() {
 # What building and running the program needs.
 BUILD_PACKAGES=(cmake make gcc g++ binutils pkg-config bzip2 unicode-data
   libgtest-dev libbenchmark-dev qt6-base-dev fonts-arphic-uming
-  pybind11-dev python3-pybind11 python3-dev python3-pytest)
+  pybind11-dev python3-pybind11 python3-dev python3-pytest libsqlite3-dev
+  postgresql-server-dev-15)
+
+# What the tests of the database extensions need: the real sqlite3 shell,
+# Python's sqlite3, and the PostgreSQL server they start.
+DATABASE_TEST_PACKAGES=(sqlite3 python3 postgresql-15)
 
 # What driving the real window under Xvfb needs (icewm draws only the title
 # bar buttons that the window asks for).

@@ -1,0 +1,30 @@
+-- The functions of qorvane_pinyin 1.0. Immutable and parallel safe, so
+-- The script is ASCII, so that it reads the same in a database of any encoding.
+-- generated columns, expression indexes and parallel queries may use them.
+\echo Use "CREATE EXTENSION qorvane_pinyin" to load this file. \quit
+
+CREATE FUNCTION pinyin_initials(text) RETURNS text
+  AS 'MODULE_PATHNAME', 'pinyin_initials_text'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION pinyin_initials(text) IS
+  'the initials code of text, as the window gives it: one upper-case initial a hanzi, ASCII as typed';
+
+CREATE FUNCTION pinyin_initials(bytea) RETURNS bytea
+  AS 'MODULE_PATHNAME', 'pinyin_initials_bytea'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION pinyin_initials(bytea) IS
+  'the initials code of GBK bytes, as GBK bytes';
+
+CREATE FUNCTION pinyin_code(text, options int, max_len int DEFAULT 2147483647)
+  RETURNS text
+  AS 'MODULE_PATHNAME', 'pinyin_code_text'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION pinyin_code(text, int, int) IS
+  'the pinyin code of text under the option bits 1 (whole syllables), 2 (? for no reading), 4 (keep punctuation), cut to max_len bytes';
+
+CREATE FUNCTION pinyin_code(bytea, options int, max_len int DEFAULT 2147483647)
+  RETURNS bytea
+  AS 'MODULE_PATHNAME', 'pinyin_code_bytea'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION pinyin_code(bytea, int, int) IS
+  'the pinyin code of GBK bytes, as GBK bytes';

@@ -1,0 +1,189 @@
+/* The pinyin code as SQLite functions, a loadable extension:
+ *
+ *   .load libqorvane_sqlite
+ *   SELECT pinyin_initials('中国');           -- ZG
+ *   SELECT pinyin_code('中国', 1);            -- ZHONGGUO
+ *   SELECT pinyin_code('中国', 1, 5);         -- ZHONG
+ *
+ * TEXT is UTF-8 and gives TEXT; a BLOB is GBK bytes and gives a BLOB; an
+ * integer or a real is coded as its text; NULL in any argument gives NULL.
+ * The functions are deterministic and innocuous, so generated columns,
+ * expression indexes and CHECK constraints may use them.
+ *
+ * SQLite derives the entry point sqlite3_qorvanesqlite_init from the file
+ * name libqorvane_sqlite.so. */
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT1
+
+#include <qorvane/qorvane_c.h>
+
+#include <stdint.h>
+
+/* Names are short: most codes fit here, longer ones get a buffer of their
+ * own. */
+enum { kShortCode = 256 };
+
+typedef ptrdiff_t (*CodeJob)(const char* text, size_t length, int32_t options,
+                             int32_t max_len, char* out, size_t out_size);
+
+static ptrdiff_t InitialsGbk(const char* text, size_t length, int32_t options,
+                             int32_t max_len, char* out, size_t out_size) {
+  (void)options;
+  (void)max_len;
+  return qorvane_initials_gbk(text, length, out, out_size);
+}
+
+static ptrdiff_t InitialsUtf8(const char* text, size_t length,
+                              int32_t options, int32_t max_len, char* out,
+                              size_t out_size) {
+  (void)options;
+  (void)max_len;
+  return qorvane_initials_utf8(text, length, out, out_size);
+}
+
+static const char* TypeName(sqlite3_value* value) {
+  switch (sqlite3_value_type(value)) {
+  case SQLITE_FLOAT:
+    return "a real";
+  case SQLITE_TEXT:
+    return "text";
+  case SQLITE_BLOB:
+    return "a blob";
+  default:
+    return "an integer";
+  }
+}
+
+/* Reads the option argument what of the function name; on anything but an
+ * integer in the range of int32 it sets a SQL error and returns 0. */
+static int ReadInt32(sqlite3_context* context, const char* name,
+                     const char* what, sqlite3_value* value, int32_t* out) {
+  sqlite3_int64 number;
+  if (sqlite3_value_type(value) != SQLITE_INTEGER) {
+    char* message = sqlite3_mprintf("%s(): %s must be an integer, not %s",
+                                    name, what, TypeName(value));
+    sqlite3_result_error(context, message ? message : name, -1);
+    sqlite3_free(message);
+    return 0;
+  }
+  number = sqlite3_value_int64(value);
+  if (number < INT32_MIN || number > INT32_MAX) {
+    char* message =
+        sqlite3_mprintf("%s(): %s %lld is out of the range of a 32-bit integer",
+                        name, what, number);
+    sqlite3_result_error(context, message ? message : name, -1);
+    sqlite3_free(message);
+    return 0;
+  }
+  *out = (int32_t)number;
+  return 1;
+}
+
+/* Sets the result for the text or bytes in, coded by the UTF-8 or the GBK
+ * job: a buffer on the stack first, one of the right size when that is
+ * short. */
+static void Code(sqlite3_context* context, const char* name,
+                 sqlite3_value* text, int32_t options, int32_t max_len,
+                 CodeJob utf8_job, CodeJob gbk_job) {
+  const int is_blob = sqlite3_value_type(text) == SQLITE_BLOB;
+  const CodeJob job = is_blob ? gbk_job : utf8_job;
+  const char* in = is_blob ? (const char*)sqlite3_value_blob(text)
+                           : (const char*)sqlite3_value_text(text);
+  const size_t length = (size_t)sqlite3_value_bytes(text);
+  char short_code[kShortCode];
+  char* out = short_code;
+  ptrdiff_t code_length;
+
+  if (in == NULL && length > 0) {
+    sqlite3_result_error_nomem(context);
+    return;
+  }
+  code_length = job(in, length, options, max_len, short_code, kShortCode);
+  if (code_length >= kShortCode) {
+    out = sqlite3_malloc64((sqlite3_uint64)code_length + 1);
+    if (out == NULL) {
+      sqlite3_result_error_nomem(context);
+      return;
+    }
+    code_length =
+        job(in, length, options, max_len, out, (size_t)code_length + 1);
+  }
+  if (code_length == QORVANE_INVALID_UTF8) {
+    char* message = sqlite3_mprintf(
+        "%s(): the text is not valid UTF-8 at byte %lld", name,
+        (long long)qorvane_invalid_utf8_offset(in, length));
+    sqlite3_result_error(context, message ? message : name, -1);
+    sqlite3_free(message);
+  } else if (code_length == QORVANE_OUT_OF_MEMORY) {
+    sqlite3_result_error_nomem(context);
+  } else if (code_length < 0) {
+    char* message = sqlite3_mprintf(
+        "%s(): the library failed (code page 936 unavailable?)", name);
+    sqlite3_result_error(context, message ? message : name, -1);
+    sqlite3_free(message);
+  } else if (is_blob) {
+    sqlite3_result_blob64(context, out, (sqlite3_uint64)code_length,
+                          SQLITE_TRANSIENT);
+  } else {
+    sqlite3_result_text64(context, out, (sqlite3_uint64)code_length,
+                          SQLITE_TRANSIENT, SQLITE_UTF8);
+  }
+  if (out != short_code)
+    sqlite3_free(out);
+}
+
+static int AnyNull(int argc, sqlite3_value** argv) {
+  int i;
+  for (i = 0; i < argc; ++i)
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+      return 1;
+  return 0;
+}
+
+/* pinyin_initials(text): the initials code, as the window's "转换" gives
+ * it. */
+static void PinyinInitials(sqlite3_context* context, int argc,
+                           sqlite3_value** argv) {
+  if (AnyNull(argc, argv))
+    return;
+  Code(context, "pinyin_initials", argv[0], 0, 0, InitialsUtf8, InitialsGbk);
+}
+
+/* pinyin_code(text, options [, max_len]): the pinyin code under the option
+ * bits 1 (whole syllables), 2 ("?" for no reading) and 4 (keep
+ * punctuation), cut to max_len bytes of the GBK code. */
+static void PinyinCode(sqlite3_context* context, int argc,
+                       sqlite3_value** argv) {
+  int32_t options, max_len = QORVANE_NO_LIMIT;
+  if (AnyNull(argc, argv))
+    return;
+  if (!ReadInt32(context, "pinyin_code", "options", argv[1], &options))
+    return;
+  if (argc == 3 &&
+      !ReadInt32(context, "pinyin_code", "max_len", argv[2], &max_len))
+    return;
+  Code(context, "pinyin_code", argv[0], options, max_len, qorvane_code_utf8,
+       qorvane_code_gbk);
+}
+
+#ifdef _WIN32
+__declspec(dllexport)
+#endif
+int sqlite3_qorvanesqlite_init(sqlite3* db, char** error,
+                               const sqlite3_api_routines* api) {
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+  int rc;
+  (void)error;
+  SQLITE_EXTENSION_INIT2(api);
+  /* A fixed argument count lets SQLite refuse a wrong one when the
+   * statement is prepared. */
+  rc = sqlite3_create_function(db, "pinyin_initials", 1, flags, NULL,
+                               PinyinInitials, NULL, NULL);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function(db, "pinyin_code", 2, flags, NULL,
+                                 PinyinCode, NULL, NULL);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function(db, "pinyin_code", 3, flags, NULL,
+                                 PinyinCode, NULL, NULL);
+  return rc;
+}
