@@ -108,7 +108,8 @@ static Datum CodeText(const char* name, Job job, text* value, int32 options,
   /* The conversion hands back the text itself when there is nothing to
    * convert (an empty text), else a string of its own with a NUL. */
   utf8 = pg_server_to_any(in, length, PG_UTF8);
-  code = CodeOf(name, job, false, utf8, utf8 == in ? length : strlen(utf8),
+  code = CodeOf(name, job, false, utf8,
+                utf8 == in ? (size_t)length : strlen(utf8),
                 options, max_len);
   server = pg_any_to_server(VARDATA(code), VARSIZE(code) - VARHDRSZ, PG_UTF8);
   if (server == VARDATA(code))

@@ -166,8 +166,12 @@ static void PinyinCode(sqlite3_context* context, int argc,
        qorvane_code_gbk);
 }
 
+/* The entry point is the one symbol the module exports: the library builds
+ * with hidden visibility. */
 #ifdef _WIN32
 __declspec(dllexport)
+#else
+__attribute__((visibility("default")))
 #endif
 int sqlite3_qorvanesqlite_init(sqlite3* db, char** error,
                                const sqlite3_api_routines* api) {
