@@ -88,15 +88,21 @@ void BM_SqliteInsert(benchmark::State& state, const char* table) {
 
 BENCHMARK_CAPTURE(BM_SqliteInsert, plain,
                   "CREATE TABLE goods (id INTEGER PRIMARY KEY, name TEXT)")
-    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK_CAPTURE(BM_SqliteInsert, substr_column,
                   "CREATE TABLE goods (id INTEGER PRIMARY KEY, name TEXT, code "
                   "TEXT GENERATED ALWAYS AS (substr(name, 1, 2)) STORED)")
-    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK_CAPTURE(BM_SqliteInsert, code_column,
                   "CREATE TABLE goods (id INTEGER PRIMARY KEY, name TEXT, code "
                   "TEXT GENERATED ALWAYS AS (pinyin_initials(name)) STORED)")
-    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 } // namespace
 } // namespace qorvane::bench

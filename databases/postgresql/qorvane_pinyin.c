@@ -35,8 +35,7 @@ static ptrdiff_t RunJob(Job job, bool gbk, const char* text, size_t length,
     return gbk ? qorvane_initials_gbk(text, length, out, out_size)
                : qorvane_initials_utf8(text, length, out, out_size);
   return gbk ? qorvane_code_gbk(text, length, options, max_len, out, out_size)
-             : qorvane_code_utf8(text, length, options, max_len, out,
-                                 out_size);
+             : qorvane_code_utf8(text, length, options, max_len, out, out_size);
 }
 
 /* The code of text (GBK, or else UTF-8) in a varlena of its own, the way
@@ -87,8 +86,8 @@ static Datum CodeText(const char* name, Job job, text* value, int32 options,
   char* server;
 
   if (encoding == PG_UTF8)
-    return PointerGetDatum(CodeOf(name, job, false, in, length, options,
-                                  max_len));
+    return PointerGetDatum(
+        CodeOf(name, job, false, in, length, options, max_len));
   if (encoding == PG_SQL_ASCII) {
     int i;
     for (i = 0; i < length; ++i)
@@ -101,16 +100,15 @@ static Datum CodeText(const char* name, Job job, text* value, int32 options,
                         name, i),
                  errhint("Pass GBK bytes as bytea, or use a UTF8 or "
                          "EUC_CN database.")));
-    return PointerGetDatum(CodeOf(name, job, false, in, length, options,
-                                  max_len));
+    return PointerGetDatum(
+        CodeOf(name, job, false, in, length, options, max_len));
   }
 
   /* The conversion hands back the text itself when there is nothing to
    * convert (an empty text), else a string of its own with a NUL. */
   utf8 = pg_server_to_any(in, length, PG_UTF8);
   code = CodeOf(name, job, false, utf8,
-                utf8 == in ? (size_t)length : strlen(utf8),
-                options, max_len);
+                utf8 == in ? (size_t)length : strlen(utf8), options, max_len);
   server = pg_any_to_server(VARDATA(code), VARSIZE(code) - VARHDRSZ, PG_UTF8);
   if (server == VARDATA(code))
     return PointerGetDatum(code);

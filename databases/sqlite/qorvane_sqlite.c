@@ -33,9 +33,8 @@ static ptrdiff_t InitialsGbk(const char* text, size_t length, int32_t options,
   return qorvane_initials_gbk(text, length, out, out_size);
 }
 
-static ptrdiff_t InitialsUtf8(const char* text, size_t length,
-                              int32_t options, int32_t max_len, char* out,
-                              size_t out_size) {
+static ptrdiff_t InitialsUtf8(const char* text, size_t length, int32_t options,
+                              int32_t max_len, char* out, size_t out_size) {
   (void)options;
   (void)max_len;
   return qorvane_initials_utf8(text, length, out, out_size);
@@ -60,8 +59,8 @@ static int ReadInt32(sqlite3_context* context, const char* name,
                      const char* what, sqlite3_value* value, int32_t* out) {
   sqlite3_int64 number;
   if (sqlite3_value_type(value) != SQLITE_INTEGER) {
-    char* message = sqlite3_mprintf("%s(): %s must be an integer, not %s",
-                                    name, what, TypeName(value));
+    char* message = sqlite3_mprintf("%s(): %s must be an integer, not %s", name,
+                                    what, TypeName(value));
     sqlite3_result_error(context, message ? message : name, -1);
     sqlite3_free(message);
     return 0;
@@ -109,9 +108,9 @@ static void Code(sqlite3_context* context, const char* name,
         job(in, length, options, max_len, out, (size_t)code_length + 1);
   }
   if (code_length == QORVANE_INVALID_UTF8) {
-    char* message = sqlite3_mprintf(
-        "%s(): the text is not valid UTF-8 at byte %lld", name,
-        (long long)qorvane_invalid_utf8_offset(in, length));
+    char* message =
+        sqlite3_mprintf("%s(): the text is not valid UTF-8 at byte %lld", name,
+                        (long long)qorvane_invalid_utf8_offset(in, length));
     sqlite3_result_error(context, message ? message : name, -1);
     sqlite3_free(message);
   } else if (code_length == QORVANE_OUT_OF_MEMORY) {
@@ -168,11 +167,7 @@ static void PinyinCode(sqlite3_context* context, int argc,
 
 /* The entry point is the one symbol the module exports: the library builds
  * with hidden visibility. */
-#ifdef _WIN32
-__declspec(dllexport)
-#else
 __attribute__((visibility("default")))
-#endif
 int sqlite3_qorvanesqlite_init(sqlite3* db, char** error,
                                const sqlite3_api_routines* api) {
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
@@ -184,10 +179,10 @@ int sqlite3_qorvanesqlite_init(sqlite3* db, char** error,
   rc = sqlite3_create_function(db, "pinyin_initials", 1, flags, NULL,
                                PinyinInitials, NULL, NULL);
   if (rc == SQLITE_OK)
-    rc = sqlite3_create_function(db, "pinyin_code", 2, flags, NULL,
-                                 PinyinCode, NULL, NULL);
+    rc = sqlite3_create_function(db, "pinyin_code", 2, flags, NULL, PinyinCode,
+                                 NULL, NULL);
   if (rc == SQLITE_OK)
-    rc = sqlite3_create_function(db, "pinyin_code", 3, flags, NULL,
-                                 PinyinCode, NULL, NULL);
+    rc = sqlite3_create_function(db, "pinyin_code", 3, flags, NULL, PinyinCode,
+                                 NULL, NULL);
   return rc;
 }
