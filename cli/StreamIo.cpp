@@ -1,0 +1,63 @@
+#include "StreamIo.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+namespace qorvane {
+
+std::size_t ReadBlock(std::istream& in, const StreamSettings& settings,
+                      char* data, std::size_t size) {
+  if (!settings.interactive) {
+    in.read(data, static_cast<std::streamsize>(size));
+    return static_cast<std::size_t>(in.gcount());
+  }
+  // A terminal gives a line per read; asking for a whole block would wait
+  // for more lines than the user has typed.
+  std::streambuf* buffer = in.rdbuf();
+  std::size_t count = 0;
+  while (count < size) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      break;
+    }
+    data[count++] = static_cast<char>(c);
+    if (c == '\n')
+      break;
+  }
+  return count;
+}
+
+bool WriteOut(StreamOutput& output, bool flush) {
+  if (output.writeFailed)
+    return false;
+  if (!output.buffer.empty()) {
+    output.out.write(output.buffer.data(),
+                     static_cast<std::streamsize>(output.buffer.size()));
+    output.buffer.clear();
+  }
+  if (flush)
+    output.out.flush();
+  if (!output.out) {
+    output.err << "pinyincode: cannot write the output\n";
+    output.writeFailed = true;
+    output.status = 1;
+    return false;
+  }
+  return true;
+}
+
+void Report(StreamOutput& output, std::string_view kind, std::uint64_t number,
+            std::string_view what) {
+  WriteOut(output, true);
+  output.err << "pinyincode: " << kind << ' ' << number << ": " << what
+             << '\n';
+  output.status = 1;
+}
+
+std::size_t CountLines(std::string_view text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+} // namespace qorvane
