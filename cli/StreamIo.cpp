@@ -1,6 +1,7 @@
 #include "StreamIo.h"
 
 #include <algorithm>
+#include <exception>
 #include <istream>
 #include <ostream>
 
@@ -17,7 +18,13 @@ std::size_t ReadBlock(std::istream& in, const StreamSettings& settings,
   std::streambuf* buffer = in.rdbuf();
   std::size_t count = 0;
   while (count < size) {
-    const int c = buffer->sbumpc();
+    int c;
+    try {
+      c = buffer->sbumpc();
+    } catch (const std::exception&) { // a read error, as in.read tells it
+      in.setstate(std::ios::badbit);
+      break;
+    }
     if (c == std::char_traits<char>::eof()) {
       in.setstate(std::ios::eofbit);
       break;
@@ -30,12 +37,15 @@ std::size_t ReadBlock(std::istream& in, const StreamSettings& settings,
 }
 
 bool WriteOut(StreamOutput& output, bool flush) {
+  return WriteOutStart(output, output.buffer.size(), flush);
+}
+
+bool WriteOutStart(StreamOutput& output, std::size_t size, bool flush) {
   if (output.writeFailed)
     return false;
-  if (!output.buffer.empty()) {
-    output.out.write(output.buffer.data(),
-                     static_cast<std::streamsize>(output.buffer.size()));
-    output.buffer.clear();
+  if (size > 0) {
+    output.out.write(output.buffer.data(), static_cast<std::streamsize>(size));
+    output.buffer.erase(0, size);
   }
   if (flush)
     output.out.flush();

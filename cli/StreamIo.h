@@ -35,6 +35,9 @@ std::size_t ReadBlock(std::istream& in, const StreamSettings& settings,
 /// failure reports it once and returns false.
 bool WriteOut(StreamOutput& output, bool flush = false);
 
+/// Writes out the first size bytes of the buffer and takes them off it.
+bool WriteOutStart(StreamOutput& output, std::size_t size, bool flush);
+
 /// Writes out the buffer and then "pinyincode: KIND NUMBER: WHAT" on err;
 /// the exit status becomes 1.
 void Report(StreamOutput& output, std::string_view kind, std::uint64_t number,

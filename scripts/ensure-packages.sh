@@ -18,7 +18,7 @@ ensure_packages() {
 
 # What building and running the program needs.
 BUILD_PACKAGES=(cmake make g++ pkg-config bzip2 unicode-data libgtest-dev
-  libbenchmark-dev qt6-base-dev fonts-arphic-uming)
+  libbenchmark-dev qt6-base-dev fonts-arphic-uming libcsv-dev)
 
 # What driving the real window under Xvfb needs (icewm draws only the title
 # bar buttons that the window asks for).
