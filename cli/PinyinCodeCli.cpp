@@ -49,7 +49,7 @@ Options:
                     --header the header field of that name
   --header          the first row names the fields: it gets the added
                     field's name instead of a code
-  --header-name S   that name (default: 拼音码)
+  --header-name S   the added field's name in the header (default: 拼音码)
   -h, --help        show this help
   --                end of options
 
@@ -62,8 +62,9 @@ that is no GBK character is written as U+FFFD. A line that is not valid UTF-8
 is reported on standard error with its number and left out; the other lines
 are coded and the exit status is 1. In gbk, every byte but LF is text and
 passes as it is. In utf-8, a byte-order mark at the start of the input is
-carried to the output and not coded. When the input is a terminal, each line
-is written as soon as it is typed.
+carried to the output and not coded. A line too long for the memory left is
+named and left out as well. When the input is a terminal, each line is
+written as soon as it is typed.
 
 With --csv or --tsv, standard input is read as RFC 4180 CSV (quoted fields,
 doubled quotes, line breaks inside quotes, CR LF or LF rows) or as
@@ -74,8 +75,9 @@ the end of the input, is written unchanged and named by its row number, and
 the exit status is 1. A blank line is a row of one empty field. Names given
 with --column and --header-name are in the encoding of the data, as TEXT is.
 
-Exit status: 0 on success, 1 when a line was refused or output failed,
-2 for a bad command line.
+Exit status: 0 on success, 1 when a line or row was refused or the input or
+output failed, 2 for a bad command line or a header without the field that
+--column names.
 )";
 
 struct Settings {
