@@ -89,7 +89,8 @@ struct Corpus {
 struct Folder {
   fs::path path;
   Folder() {
-    std::string name = (fs::temp_directory_path() / "cli-bench-XXXXXX").string();
+    std::string name =
+        (fs::temp_directory_path() / "cli-bench-XXXXXX").string();
     if (!mkdtemp(name.data()))
       throw std::runtime_error("cannot make a temporary folder");
     path = name;
@@ -164,8 +165,8 @@ void Label(benchmark::State& state, const Corpus& corpus) {
                           static_cast<std::int64_t>(corpus.gbk.size()));
 }
 
-void RunBenchmark(benchmark::State& state,
-                  const std::vector<std::string>& args, bool utf8) {
+void RunBenchmark(benchmark::State& state, const std::vector<std::string>& args,
+                  bool utf8) {
   const Corpus& corpus = GetCorpus(static_cast<int>(state.range(0)));
   double cpu = 0;
   for (auto _ : state) {
@@ -174,8 +175,7 @@ void RunBenchmark(benchmark::State& state,
     state.SetIterationTime(wall);
     cpu += seconds;
   }
-  state.counters["cpu_ms"] = benchmark::Counter(
-      cpu * 1e3 / state.iterations());
+  state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / state.iterations());
   Label(state, corpus);
 }
 
@@ -209,8 +209,8 @@ void BM_IconvGbkToUtf8(benchmark::State& state) {
   RunBenchmark(state, {"iconv", "-f", "GBK", "-t", "UTF-8"}, false);
 }
 
-#define FILES(name)                                                          \
-  BENCHMARK(name)->DenseRange(0, 3)->UseManualTime()->Unit(                  \
+#define FILES(name)                                                            \
+  BENCHMARK(name)->DenseRange(0, 3)->UseManualTime()->Unit(                    \
       benchmark::kMillisecond)
 FILES(BM_ConvertInMemory);
 FILES(BM_PinyinCodeGbk);

@@ -23,7 +23,7 @@ struct CsvCoder {
   std::string value;      // the text of the coded field
   bool rowEnded = false;
   bool outOfMemory = false;
-  std::uint64_t number = 1; // the row's number, the header's being 1
+  std::uint64_t number = 1;       // the row's number, the header's being 1
   std::string code, gbk, gbkCode; // reused from row to row
 };
 
@@ -48,7 +48,9 @@ void OnField(void* text, std::size_t size, void* data) {
   ++coder.fields;
 }
 
-void OnRowEnd(int, void* data) { static_cast<CsvCoder*>(data)->rowEnded = true; }
+void OnRowEnd(int, void* data) {
+  static_cast<CsvCoder*>(data)->rowEnded = true;
+}
 
 void StartRow(CsvCoder& coder) {
   coder.row.clear();
@@ -83,9 +85,10 @@ bool WriteRow(CsvCoder& coder, std::size_t lineEnd) {
     coder.code.clear();
     if (!AppendTextCode(coder.settings, coder.value, coder.code, coder.gbk,
                         coder.gbkCode)) {
-      WriteUnchanged(coder, "field " + std::to_string(coder.column + 1) +
-                                ": invalid UTF-8 at byte " +
-                                std::to_string(FindInvalidUtf8(coder.value) + 1));
+      WriteUnchanged(coder,
+                     "field " + std::to_string(coder.column + 1) +
+                         ": invalid UTF-8 at byte " +
+                         std::to_string(FindInvalidUtf8(coder.value) + 1));
     } else {
       out += fields;
       out += coder.csv.delimiter;
@@ -127,9 +130,11 @@ int CodeCsvStream(const CodeSettings& settings, const CsvSettings& csv,
                   const StreamSettings& stream, std::istream& in,
                   std::ostream& out, std::ostream& err) {
   StreamOutput output{out, err, {}};
-  CsvCoder coder{settings, csv, output,
-                 csv.columnName.empty() ? csv.column - 1 : SIZE_MAX,
-                 {}, 0, {}, false, false, 1, {}, {}, {}};
+  CsvCoder coder{
+      settings, csv, output, csv.columnName.empty() ? csv.column - 1 : SIZE_MAX,
+      {},       0,   {},     false,
+      false,    1,   {},     {},
+      {}};
   Parser parser;
   csv_parser* const p = &parser.parser;
   csv_set_delim(p, static_cast<unsigned char>(csv.delimiter));
@@ -153,8 +158,7 @@ int CodeCsvStream(const CodeSettings& settings, const CsvSettings& csv,
   bool crEnded = false; // the row ended at CR; an LF may follow
   try {
     for (;;) {
-      std::size_t count =
-          ReadBlock(in, stream, input.data(), input.size());
+      std::size_t count = ReadBlock(in, stream, input.data(), input.size());
       std::string_view block(input.data(), count);
       if (atStart) {
         start += block;

@@ -11,11 +11,11 @@ namespace qorvane {
 
 /// Which field of each row is coded, and how the rows are written.
 struct CsvSettings {
-  char delimiter = ','; // '\t' for tab-separated text
-  bool header = false;  // the first row names the fields
+  char delimiter = ',';              // '\t' for tab-separated text
+  bool header = false;               // the first row names the fields
   std::string headerName = "拼音码"; // in the encoding of the data
-  std::size_t column = 1;      // 1-based; used when columnName is empty
-  std::string columnName;      // a header field, with header only
+  std::size_t column = 1;            // 1-based; used when columnName is empty
+  std::string columnName;            // a header field, with header only
 };
 
 /// Copies the rows of CSV (RFC 4180: quoted fields, doubled quotes, line

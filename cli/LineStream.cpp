@@ -17,10 +17,10 @@ struct LineCoder {
   const CodeSettings& settings;
   StreamOutput& output;
   std::string gbk, gbkCode, scratch; // reused from block to block
-  std::uint64_t line = 1;      // the line that the next byte is in
-  std::uint64_t lineStart = 0; // how many bytes of it were coded already
-  std::size_t heldFrom = 0;    // where its code starts in output.buffer
-  bool skipping = false;       // the rest of it is left out
+  std::uint64_t line = 1;            // the line that the next byte is in
+  std::uint64_t lineStart = 0;       // how many bytes of it were coded already
+  std::size_t heldFrom = 0;          // where its code starts in output.buffer
+  bool skipping = false;             // the rest of it is left out
 };
 
 void ReleaseScratch(LineCoder& coder) {
@@ -190,7 +190,10 @@ std::size_t FindCut(const CodeSettings& settings, const char* data,
   if (start == 0)
     return end;
   const auto lead = static_cast<unsigned char>(data[start - 1]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  const std::size_t length = lead >= 0xF0   ? 4
+                             : lead >= 0xE0 ? 3
+                             : lead >= 0xC0 ? 2
+                                            : 1;
   return end - (start - 1) < length ? start - 1 : end;
 }
 
@@ -201,8 +204,8 @@ int CodeLineStream(const CodeSettings& settings, const StreamSettings& stream,
   StreamOutput output{out, err, {}};
   LineCoder coder{settings, output, {}, {}, {}};
   const std::size_t block = stream.blockSize;
-  std::string input;    // the part of a line carried over, then a block
-  std::size_t kept = 0; // how many bytes of input are carried over
+  std::string input;            // the part of a line carried over, then a block
+  std::size_t kept = 0;         // how many bytes of input are carried over
   bool atStart = !settings.gbk; // a UTF-8 byte-order mark may come
   // Drops input[0, end) up to the LF that ends a line being skipped;
   // returns how many bytes are left.
@@ -250,8 +253,7 @@ int CodeLineStream(const CodeSettings& settings, const StreamSettings& stream,
           output.buffer += kByteOrderMark;
           coder.heldFrom = output.buffer.size();
           end -= kByteOrderMark.size();
-          std::memmove(input.data(), input.data() + kByteOrderMark.size(),
-                       end);
+          std::memmove(input.data(), input.data() + kByteOrderMark.size(), end);
         }
         begin = 0;
       }

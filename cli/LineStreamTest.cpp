@@ -19,7 +19,7 @@ struct StreamRun {
 };
 
 StreamRun CodeStream(const CodeSettings& settings, const std::string& input,
-              std::size_t blockSize, bool interactive = false) {
+                     std::size_t blockSize, bool interactive = false) {
   std::istringstream in(input);
   std::ostringstream out, err;
   const int status =
@@ -72,12 +72,12 @@ const StreamCase kStreamCases[] = {
     {"invalid UTF-8 after a mark", Utf8(), "\xEF\xBB\xBF\xC0\xAF\r\n国",
      "\xEF\xBB\xBFG", "line 1: invalid UTF-8 at byte 1, left out"},
     {"invalid UTF-8 far into a long line", Utf8(),
-     test::Repeat("中国", 40) + "\xFF中\r\nab\n\xE4\xB8\xAD",
-     "ab\nZ", "line 1: invalid UTF-8 at byte 241, left out"},
-    {"truncated sequence on a last line", Utf8(), "中\n\xE4\xB8",
-     "Z\n", "line 2: invalid UTF-8 at byte 1, left out"},
-    {"options per line, cut per line", Options(1, false, 3),
-     "中国\r\n你好\n", "ZHO\r\nNIH\n"},
+     test::Repeat("中国", 40) + "\xFF中\r\nab\n\xE4\xB8\xAD", "ab\nZ",
+     "line 1: invalid UTF-8 at byte 241, left out"},
+    {"truncated sequence on a last line", Utf8(), "中\n\xE4\xB8", "Z\n",
+     "line 2: invalid UTF-8 at byte 1, left out"},
+    {"options per line, cut per line", Options(1, false, 3), "中国\r\n你好\n",
+     "ZHO\r\nNIH\n"},
     {"options drop nothing of the line ends", Options(0), "a b\nc\r\n",
      "AB\nC\r\n"},
     {"options in GBK", Options(7, true), Gbk("你好，世界。\n中"),
@@ -88,7 +88,8 @@ TEST(LineStreamTest, CodesEveryCaseWhateverTheBlocks) {
   for (const StreamCase& c : kStreamCases)
     for (const std::size_t block : {1, 2, 3, 7, 1 << 16})
       for (const bool interactive : {false, true}) {
-        const StreamRun run = CodeStream(c.settings, c.input, block, interactive);
+        const StreamRun run =
+            CodeStream(c.settings, c.input, block, interactive);
         const std::string where = std::string(c.name) + ", block " +
                                   std::to_string(block) +
                                   (interactive ? ", terminal" : "");

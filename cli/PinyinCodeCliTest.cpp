@@ -13,7 +13,8 @@ struct CliRun {
   std::string err;
 };
 
-CliRun RunWith(const std::vector<std::string>& args, const std::string& input = "") {
+CliRun RunWith(const std::vector<std::string>& args,
+               const std::string& input = "") {
   std::istringstream in(input);
   std::ostringstream out, err;
   const int status = RunCli(args, in, out, err);
@@ -60,7 +61,8 @@ TEST(PinyinCodeCliTest, ReportsInvalidUtf8Argument) {
   const CliRun run = RunWith({"中", "\xC0\xAF", "国"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "Z\nG\n");
-  EXPECT_NE(run.err.find("argument 2: invalid UTF-8 at byte 1"), std::string::npos);
+  EXPECT_NE(run.err.find("argument 2: invalid UTF-8 at byte 1"),
+            std::string::npos);
 }
 
 TEST(PinyinCodeCliTest, Utf8BoundaryMarksWhatItCannotCarry) {
@@ -105,9 +107,9 @@ TEST(PinyinCodeCliTest, RefusesBadCommandLines) {
 TEST(PinyinCodeCliTest, HelpNamesEveryFlag) {
   const CliRun run = RunWith({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* flag : {"--options", "--max-len", "--encoding", "gbk", "utf-8",
-                           "--csv", "--tsv", "--column", "--header",
-                           "--header-name"})
+  for (const char* flag :
+       {"--options", "--max-len", "--encoding", "gbk", "utf-8", "--csv",
+        "--tsv", "--column", "--header", "--header-name"})
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
 }
 

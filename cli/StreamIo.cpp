@@ -61,8 +61,7 @@ bool WriteOutStart(StreamOutput& output, std::size_t size, bool flush) {
 void Report(StreamOutput& output, std::string_view kind, std::uint64_t number,
             std::string_view what) {
   WriteOut(output, true);
-  output.err << "pinyincode: " << kind << ' ' << number << ": " << what
-             << '\n';
+  output.err << "pinyincode: " << kind << ' ' << number << ": " << what << '\n';
   output.status = 1;
 }
 

@@ -15,8 +15,7 @@ void AppendGbkCode(const CodeSettings& settings, std::string_view gbk,
 }
 
 bool AppendTextCode(const CodeSettings& settings, std::string_view text,
-                    std::string& code, std::string& gbk,
-                    std::string& gbkCode) {
+                    std::string& code, std::string& gbk, std::string& gbkCode) {
   if (settings.gbk) {
     AppendGbkCode(settings, text, code);
     return true;
