@@ -1,6 +1,7 @@
 #include "LineStream.h"
 
 #include <GbkLiteral.h>
+#include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,42 @@ TEST(LineStreamTest, BlocksCodeAsLinesDo) {
   }
   for (const std::size_t block : {5, 100, 4096})
     EXPECT_EQ(CodeStream(InGbk(), text, block).out, expected) << block;
+}
+
+// The same in UTF-8, where a line's code is held until the line is known to
+// be valid: lines of hanzi, ASCII and emoji, some broken, against the
+// command's rule applied line by line.
+TEST(LineStreamTest, Utf8BlocksCodeAsLinesDo) {
+  const char* const pieces[] = {"中", "国", "a", " ", "😀", "\r", "给亍",
+                                "\xFF", "\xE4\xB8", "\xC0\xAF"};
+  std::string text, expected, errors;
+  unsigned state = 1;
+  for (int line = 1; line <= 400; ++line) {
+    std::string body;
+    const int length = line % 7 == 0 ? 300 : line % 13;
+    for (int i = 0; i < length; ++i) {
+      state = state * 1103515245 + 12345;
+      // Broken pieces in one line out of about eight.
+      const unsigned kinds = line % 8 == 3 ? 10 : 7;
+      body += pieces[(state >> 16) % kinds];
+    }
+    const std::string end = line % 3 == 0 ? "\r\n" : "\n";
+    text += body + end;
+    const std::optional<std::string> gbk = GbkFromUtf8(body);
+    if (gbk)
+      expected += Utf8FromGbk(ConvertToInitials(*gbk)) + end;
+    else
+      errors += "pinyincode: line " + std::to_string(line) +
+                ": invalid UTF-8 at byte " +
+                std::to_string(FindInvalidUtf8(body) + 1) + ", left out\n";
+  }
+  ASSERT_NE(errors, "");
+  for (const std::size_t block : {1, 4, 64, 1000}) {
+    const StreamRun run = CodeStream(Utf8(), text, block);
+    EXPECT_EQ(run.out, expected) << block;
+    EXPECT_EQ(run.err, errors) << block;
+    EXPECT_EQ(run.status, 1) << block;
+  }
 }
 
 TEST(LineStreamTest, ReportsOutputThatCannotBeWritten) {
