@@ -1,8 +1,10 @@
 #include "PinyinCodeCli.h"
 
+#include "CsvStream.h"
+#include "LineStream.h"
+#include "TextCode.h"
+
 #include <qorvane/CodePage936.h>
-#include <qorvane/Convert.h>
-#include <qorvane/PinyinCode.h>
 
 #include <charconv>
 #include <cstdint>
@@ -17,7 +19,10 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: pinyincode [--options N [--max-len M]] [--encoding utf-8|gbk] "
-    "[TEXT...]\n";
+    "[TEXT...]\n"
+    "       pinyincode --csv|--tsv [--column N|NAME] [--header "
+    "[--header-name NAME]]\n"
+    "                  [--options N [--max-len M]] [--encoding utf-8|gbk]\n";
 
 constexpr std::string_view kHelp = R"(
 Gives the pinyin code of Chinese text.
@@ -38,6 +43,13 @@ Options:
   --max-len M       cut each result to M bytes (with --options only; default:
                     no limit; 0 or less gives empty results)
   --encoding E      utf-8 (the default) or gbk, for input and output alike
+  --csv             read standard input as CSV and add a field to each row
+  --tsv             the same for tab-separated text
+  --column N|NAME   the field to code, counted from 1 (default: 1), or with
+                    --header the header field of that name
+  --header          the first row names the fields: it gets the added
+                    field's name instead of a code
+  --header-name S   the added field's name in the header (default: 拼音码)
   -h, --help        show this help
   --                end of options
 
@@ -49,10 +61,23 @@ In utf-8, a character that code page 936 lacks becomes "?", and a result byte
 that is no GBK character is written as U+FFFD. A line that is not valid UTF-8
 is reported on standard error with its number and left out; the other lines
 are coded and the exit status is 1. In gbk, every byte but LF is text and
-passes as it is.
+passes as it is. In utf-8, a byte-order mark at the start of the input is
+carried to the output and not coded. A line too long for the memory left is
+named and left out as well. When the input is a terminal, each line is
+written as soon as it is typed.
 
-Exit status: 0 on success, 1 when a line was refused or output failed,
-2 for a bad command line.
+With --csv or --tsv, standard input is read as RFC 4180 CSV (quoted fields,
+doubled quotes, line breaks inside quotes, CR LF or LF rows) or as
+tab-separated text with the same quoting, and each row is written back as it
+was with one more field at its end: the code of field N. The added field is
+quoted when it must be. A row without field N, or with a quote still open at
+the end of the input, is written unchanged and named by its row number, and
+the exit status is 1. A blank line is a row of one empty field. Names given
+with --column and --header-name are in the encoding of the data, as TEXT is.
+
+Exit status: 0 on success, 1 when a line or row was refused or the input or
+output failed, 2 for a bad command line or a header without the field that
+--column names.
 )";
 
 struct Settings {
@@ -60,6 +85,10 @@ struct Settings {
   std::optional<std::int32_t> maxLen;
   bool gbk = false;
   bool help = false;
+  std::optional<char> csvDelimiter;
+  bool header = false;
+  std::optional<std::string> headerName;
+  std::optional<std::string> column;
   std::vector<std::string> texts;
 };
 
@@ -90,6 +119,17 @@ std::string ParseArgs(const std::vector<std::string>& args,
       settings.help = true;
       continue;
     }
+    if (arg == "--csv" || arg == "--tsv") {
+      const char delimiter = arg == "--csv" ? ',' : '\t';
+      if (settings.csvDelimiter && *settings.csvDelimiter != delimiter)
+        return "--csv and --tsv exclude each other";
+      settings.csvDelimiter = delimiter;
+      continue;
+    }
+    if (arg == "--header") {
+      settings.header = true;
+      continue;
+    }
     std::string name = arg, value;
     const std::size_t equals = arg.find('=');
     const bool inlineValue = equals != std::string::npos;
@@ -97,7 +137,8 @@ std::string ParseArgs(const std::vector<std::string>& args,
       name = arg.substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    if (name != "--options" && name != "--max-len" && name != "--encoding")
+    if (name != "--options" && name != "--max-len" && name != "--encoding" &&
+        name != "--column" && name != "--header-name")
       return "unknown option '" + name + "'";
     if (!inlineValue) {
       if (i + 1 == args.size())
@@ -110,6 +151,10 @@ std::string ParseArgs(const std::vector<std::string>& args,
       settings.gbk = value == "gbk";
       continue;
     }
+    if (name == "--column" || name == "--header-name") {
+      (name == "--column" ? settings.column : settings.headerName) = value;
+      continue;
+    }
     const std::optional<std::int32_t> number = ParseInt32(value);
     if (!number)
       return name + " needs a 32-bit integer, not '" + value + "'";
@@ -117,40 +162,57 @@ std::string ParseArgs(const std::vector<std::string>& args,
   }
   if (settings.maxLen && !settings.options)
     return "--max-len needs --options: the initials code has no limit";
+  if (!settings.csvDelimiter) {
+    if (settings.column || settings.header || settings.headerName)
+      return "--column, --header and --header-name need --csv or --tsv";
+  } else if (!settings.texts.empty()) {
+    return "--csv and --tsv read standard input, not TEXT arguments";
+  }
+  if (settings.headerName && !settings.header)
+    return "--header-name needs --header";
   return {};
 }
 
-std::string Code(const Settings& settings, std::string_view gbk) {
-  if (!settings.options)
-    return ConvertToInitials(gbk);
-  return GetPinyinCode(
-      gbk, *settings.options,
-      settings.maxLen.value_or(std::numeric_limits<std::int32_t>::max()));
+// The CSV settings from the command line; an error message, or empty.
+std::string GetCsvSettings(const Settings& settings, CsvSettings& csv) {
+  csv.delimiter = *settings.csvDelimiter;
+  csv.header = settings.header;
+  if (settings.headerName)
+    csv.headerName = *settings.headerName;
+  if (!settings.column)
+    return {};
+  const std::optional<std::int32_t> number = ParseInt32(*settings.column);
+  if (number && *number >= 1) {
+    csv.column = static_cast<std::size_t>(*number);
+  } else if (number || !settings.header) {
+    return "--column needs a field number from 1, or with --header a "
+           "field name, not '" +
+           *settings.column + "'";
+  } else {
+    csv.columnName = *settings.column;
+  }
+  return {};
 }
 
-// Codes one text in the chosen encoding; reports invalid UTF-8 as found in
-// that text ("line 3", "argument 2") and returns nullopt.
-std::optional<std::string> CodeText(const Settings& settings,
-                                    std::string_view text,
-                                    std::string_view kind, std::uint64_t number,
-                                    std::ostream& err) {
-  if (settings.gbk)
-    return Code(settings, text);
-  const std::optional<std::string> gbk = GbkFromUtf8(text);
-  if (!gbk) {
-    err << "pinyincode: " << kind << ' ' << number << ": invalid UTF-8 at byte "
-        << FindInvalidUtf8(text) + 1 << ", left out\n";
-    return std::nullopt;
-  }
-  return Utf8FromGbk(Code(settings, *gbk));
+CodeSettings GetCodeSettings(const Settings& settings) {
+  CodeSettings code;
+  code.options = settings.options;
+  code.maxLen =
+      settings.maxLen.value_or(std::numeric_limits<std::int32_t>::max());
+  code.gbk = settings.gbk;
+  return code;
 }
 
 } // namespace
 
 int RunCli(const std::vector<std::string>& args, std::istream& in,
-           std::ostream& out, std::ostream& err) {
+           std::ostream& out, std::ostream& err, bool inputIsTerminal) {
   Settings settings;
-  if (const std::string error = ParseArgs(args, settings); !error.empty()) {
+  CsvSettings csv;
+  std::string error = ParseArgs(args, settings);
+  if (error.empty() && settings.csvDelimiter)
+    error = GetCsvSettings(settings, csv);
+  if (!error.empty()) {
     err << "pinyincode: " << error << " (see pinyincode --help)\n";
     return 2;
   }
@@ -159,48 +221,34 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
     return out.flush() ? 0 : 1;
   }
 
-  int status = 0;
-  const auto writeFailed = [&] {
-    err << "pinyincode: cannot write the output\n";
-    return 1;
-  };
-  if (!settings.texts.empty()) {
-    for (std::size_t i = 0; i < settings.texts.size(); ++i) {
-      const std::optional<std::string> code =
-          CodeText(settings, settings.texts[i], "argument", i + 1, err);
-      if (!code) {
-        status = 1;
-        continue;
-      }
-      if (!(out << *code << '\n'))
-        return writeFailed();
-    }
-    return out.flush() ? status : writeFailed();
-  }
+  const CodeSettings code = GetCodeSettings(settings);
+  StreamSettings stream;
+  stream.interactive = inputIsTerminal;
+  if (settings.csvDelimiter)
+    return CodeCsvStream(code, csv, stream, in, out, err);
+  if (settings.texts.empty())
+    return CodeLineStream(code, stream, in, out, err);
 
-  std::string line;
-  for (std::uint64_t number = 1; std::getline(in, line); ++number) {
-    // getline stops at end of input without an LF only on a last line.
-    std::string_view end = in.eof() ? "" : "\n";
-    std::string_view text = line;
-    if (!end.empty() && text.ends_with('\r')) {
-      text.remove_suffix(1);
-      end = "\r\n";
-    }
-    const std::optional<std::string> code =
-        CodeText(settings, text, "line", number, err);
-    if (!code) {
+  int status = 0;
+  std::string result, gbk, gbkCode;
+  for (std::size_t i = 0; i < settings.texts.size(); ++i) {
+    const std::string& text = settings.texts[i];
+    result.clear();
+    if (!AppendTextCode(code, text, result, gbk, gbkCode)) {
+      err << "pinyincode: argument " << i + 1 << ": invalid UTF-8 at byte "
+          << FindInvalidUtf8(text) + 1 << ", left out\n";
       status = 1;
       continue;
     }
-    if (!(out << *code << end))
-      return writeFailed();
+    result += '\n';
+    if (!out.write(result.data(), static_cast<std::streamsize>(result.size())))
+      break;
   }
-  if (in.bad()) {
-    err << "pinyincode: cannot read the input\n";
-    status = 1;
+  if (!out.flush()) {
+    err << "pinyincode: cannot write the output\n";
+    return 1;
   }
-  return out.flush() ? status : writeFailed();
+  return status;
 }
 
 } // namespace qorvane

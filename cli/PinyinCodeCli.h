@@ -6,10 +6,11 @@
 
 namespace qorvane {
 
-/// The pinyincode command: args are the arguments after the program name.
-/// Returns the exit status: 0, 1 when a line or argument was refused or the
-/// output could not be written, 2 for a bad command line.
+/// The pinyincode command: args are the arguments after the program name;
+/// inputIsTerminal makes each line's output appear as soon as it is read.
+/// Returns the exit status: 0, 1 when a line, row or argument was refused or
+/// the input or output failed, 2 for a bad command line.
 int RunCli(const std::vector<std::string>& args, std::istream& in,
-           std::ostream& out, std::ostream& err);
+           std::ostream& out, std::ostream& err, bool inputIsTerminal = false);
 
 } // namespace qorvane

@@ -13,7 +13,8 @@ struct CliRun {
   std::string err;
 };
 
-CliRun RunWith(const std::vector<std::string>& args, const std::string& input = "") {
+CliRun RunWith(const std::vector<std::string>& args,
+               const std::string& input = "") {
   std::istringstream in(input);
   std::ostringstream out, err;
   const int status = RunCli(args, in, out, err);
@@ -60,7 +61,8 @@ TEST(PinyinCodeCliTest, ReportsInvalidUtf8Argument) {
   const CliRun run = RunWith({"中", "\xC0\xAF", "国"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "Z\nG\n");
-  EXPECT_NE(run.err.find("argument 2: invalid UTF-8 at byte 1"), std::string::npos);
+  EXPECT_NE(run.err.find("argument 2: invalid UTF-8 at byte 1"),
+            std::string::npos);
 }
 
 TEST(PinyinCodeCliTest, Utf8BoundaryMarksWhatItCannotCarry) {
@@ -86,6 +88,13 @@ TEST(PinyinCodeCliTest, RefusesBadCommandLines) {
       {"--options", "2147483648"},
       {"--max-len", "3", "中"},
       {"--encoding", "latin1"},
+      {"--csv", "中"},
+      {"--csv", "--tsv"},
+      {"--column", "2"},
+      {"--header"},
+      {"--csv", "--column", "0"},
+      {"--csv", "--column", "名称"},
+      {"--csv", "--header-name", "代码"},
   };
   for (const auto& args : bad) {
     const CliRun run = RunWith(args);
@@ -98,8 +107,18 @@ TEST(PinyinCodeCliTest, RefusesBadCommandLines) {
 TEST(PinyinCodeCliTest, HelpNamesEveryFlag) {
   const CliRun run = RunWith({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* flag : {"--options", "--max-len", "--encoding", "gbk", "utf-8"})
+  for (const char* flag :
+       {"--options", "--max-len", "--encoding", "gbk", "utf-8", "--csv",
+        "--tsv", "--column", "--header", "--header-name"})
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
+}
+
+TEST(PinyinCodeCliTest, AddsACodeFieldToCsvRows) {
+  const CliRun run = RunWith({"--csv", "--header", "--column", "名称"},
+                             "编号,名称\r\n1,\"苹果,红\"\r\n2\r\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "编号,名称,拼音码\r\n1,\"苹果,红\",\"PG,H\"\r\n2\r\n");
+  EXPECT_EQ(run.err, "pinyincode: row 3: no field 2, written unchanged\n");
 }
 
 TEST(PinyinCodeCliTest, FailsWhenOutputCannotBeWritten) {

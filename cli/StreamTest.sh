@@ -60,5 +60,46 @@ check "invalid line: status 1" [ "$status" -eq 1 ]
 check "invalid line: others coded" [ "$(cat "$work/out")" = "$(printf 'ZG\nGC')" ]
 check "invalid line: named" grep -q '^pinyincode: line 2: invalid UTF-8 at byte 3' "$work/err"
 
+# A line that does not fit in the memory left: named, every line before it
+# written, the next line coded, status 1; no abort.
+if [ "$memory" = limited ]; then
+  { echo 中国; yes 庄 | tr -d '\n' | head -c 60000000; echo; echo 国; } >"$work/huge.txt"
+  (ulimit -v 200000; "$pinyincode" --options 1 <"$work/huge.txt") >"$work/out" 2>"$work/err"
+  status=$?
+  rm "$work/huge.txt"
+  check "line too long for memory: status 1" [ "$status" -eq 1 ]
+  check "line too long for memory: others coded" [ "$(cat "$work/out")" = "$(printf 'ZHONGGUO\nGUO')" ]
+  check "line too long for memory: named" grep -q '^pinyincode: line 2: .*, left out$' "$work/err"
+else
+  echo "skipped: line too long for memory (sanitizers cannot run under a memory limit)"
+fi
+
+# A byte-order mark is carried, not coded.
+actual=$(printf '\357\273\277中国\r\n' | "$pinyincode" | od -An -c | tr -s ' ')
+check "byte-order mark kept" [ "$actual" = " 357 273 277 Z G \r \n" ]
+
+# A spreadsheet's CSV with quoted fields and a short row.
+printf '\357\273\277编号,名称\r\n1,"苹果,红"\r\n2\r\n3,"香""蕉"\r\n' >"$work/goods.csv"
+"$pinyincode" --csv --header --column 名称 <"$work/goods.csv" >"$work/out" 2>"$work/err"
+status=$?
+check "CSV: status 1 for the short row" [ "$status" -eq 1 ]
+check "CSV: rows coded, short row unchanged" [ "$(cat "$work/out")" = "$(printf '\357\273\277编号,名称,拼音码\r\n1,"苹果,红","PG,H"\r\n2\r\n3,"香""蕉","X""J"\r\n')" ]
+check "CSV: short row named" [ "$(cat "$work/err")" = "pinyincode: row 3: no field 2, written unchanged" ]
+
+# From a terminal, each line is written as soon as it is read.
+if /usr/bin/python3 - "$pinyincode" <<'PY'
+import os, select, subprocess, sys
+master, slave = os.openpty()
+child = subprocess.Popen([sys.argv[1]], stdin=slave, stdout=subprocess.PIPE)
+os.close(slave)
+os.write(master, "中国\n".encode())
+ready, _, _ = select.select([child.stdout], [], [], 10)
+line = child.stdout.readline() if ready else b""
+os.close(master)
+child.wait(10)
+sys.exit(0 if line == b"ZG\n" else 1)
+PY
+then check "terminal: each line at once" true; else check "terminal: each line at once" false; fi
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

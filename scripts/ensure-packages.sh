@@ -20,7 +20,7 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake make gcc g++ binutils pkg-config bzip2 unicode-data
   libgtest-dev libbenchmark-dev qt6-base-dev fonts-arphic-uming
   pybind11-dev python3-pybind11 python3-dev python3-pytest libsqlite3-dev
-  postgresql-server-dev-15)
+  postgresql-server-dev-15 libcsv-dev)
 
 # What the tests of the database extensions need: the real sqlite3 shell,
 # Python's sqlite3, and the PostgreSQL server they start.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "StreamIo.h"
+#include "TextCode.h"
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+
+namespace qorvane {
+
+/// Which field of each row is coded, and how the rows are written.
+struct CsvSettings {
+  char delimiter = ',';              // '\t' for tab-separated text
+  bool header = false;               // the first row names the fields
+  std::string headerName = "拼音码"; // in the encoding of the data
+  std::size_t column = 1;            // 1-based; used when columnName is empty
+  std::string columnName;            // a header field, with header only
+};
+
+/// Copies the rows of CSV (RFC 4180: quoted fields, doubled quotes, line
+/// breaks inside quotes, CR LF or LF rows) or of tab-separated text from in
+/// to out, each with one more field at its end: the code of its field
+/// number column. Every byte of the input is kept as it was; the added field
+/// is quoted when it must be. A row without that field, or whose field is
+/// not valid UTF-8, or whose quote is not closed at the end of the input, is
+/// written unchanged and named by its number on err. Returns the exit
+/// status: 0; 1 when a row was written unchanged or the input or output
+/// failed; 2 when the header lacks the named field.
+int CodeCsvStream(const CodeSettings& settings, const CsvSettings& csv,
+                  const StreamSettings& stream, std::istream& in,
+                  std::ostream& out, std::ostream& err);
+
+/// The field as a CSV writer must write it: as it is, or in quotes with its
+/// quotes doubled when it holds the delimiter, a quote, CR or LF.
+void AppendCsvField(std::string_view field, char delimiter, std::string& out);
+
+} // namespace qorvane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qorvane {
+
+/// What pinyincode makes of a text: the initials code, or with options the
+/// pinyin code cut to maxLen bytes; in UTF-8 or in GBK.
+struct CodeSettings {
+  std::optional<std::int32_t> options;
+  std::int32_t maxLen = INT32_MAX;
+  bool gbk = false;
+};
+
+/// Appends the code of GBK text to code.
+void AppendGbkCode(const CodeSettings& settings, std::string_view gbk,
+                   std::string& code);
+
+/// Appends the code of text, in the encoding the settings name, to code;
+/// gbk and gbkCode are scratch buffers kept by the caller so that coding
+/// many texts allocates nothing. Returns false, code unchanged, when UTF-8
+/// text is not valid.
+bool AppendTextCode(const CodeSettings& settings, std::string_view text,
+                    std::string& code, std::string& gbk, std::string& gbkCode);
+
+} // namespace qorvane
