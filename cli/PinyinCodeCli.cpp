@@ -28,8 +28,9 @@ constexpr std::string_view kHelp = R"(
 Gives the pinyin code of Chinese text.
 
 Without --options, each text becomes its initials code, the one the window's
-"转换" command gives: 中国abc 123 gives ZGabc 123. Every hanzi gives the
-upper-case initial of its reading and every one-byte character stays as typed.
+"转换" command gives: 中国abc 123 gives ZGabc 123. A GB 2312 level-1 hanzi gives
+its run's letter (长 gives C); any other hanzi the upper-case initial of its
+reading, or nothing without one; one-byte characters stay as typed.
 
 With --options N, each text becomes its pinyin code under these option bits,
 combined by adding them:
