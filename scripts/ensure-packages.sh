@@ -16,9 +16,12 @@ ensure_packages() {
     --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# What building and running the program needs.
+# What building and running the program needs; rime-data-luna-pinyin and
+# OpenCC are the sources of the reading modes' tables, read only to check
+# and regenerate them.
 BUILD_PACKAGES=(cmake make g++ pkg-config bzip2 unicode-data libgtest-dev
-  libbenchmark-dev qt6-base-dev fonts-arphic-uming)
+  libbenchmark-dev qt6-base-dev fonts-arphic-uming rime-data-luna-pinyin
+  libopencc-dev libopencc-data)
 
 # What driving the real window under Xvfb needs (icewm draws only the title
 # bar buttons that the window asks for).
