@@ -11,14 +11,15 @@ namespace qorvane {
 /// The longest entry of sorted (in GBK byte order, each entry's gbk made of
 /// whole two-byte characters) that text begins with, or nullptr. The search
 /// walks the entries as a trie, a character at a time: those that share the
-/// first k characters of text are one run of the order, and an entry of
-/// exactly k characters, when there is one, opens it.
+/// first k bytes of text are one run of the order, and an entry of exactly
+/// k bytes, when there is one, opens it. A caller that knows all of sorted
+/// to share text's first known bytes (an even number) starts there.
 template <typename Entry>
-const Entry* LongestMatch(std::span<const Entry> sorted,
-                          std::string_view text) {
+const Entry* LongestMatch(std::span<const Entry> sorted, std::string_view text,
+                          std::size_t known = 0) {
   const Entry* best = nullptr;
   auto first = sorted.begin(), last = sorted.end();
-  for (std::size_t k = 0; first != last; k += 2) {
+  for (std::size_t k = known; first != last; k += 2) {
     if (first->gbk.size() == k)
       best = &*first++;
     if (k + 2 > text.size())

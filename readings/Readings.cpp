@@ -98,6 +98,101 @@ const std::array<std::uint16_t, kCells> kPolyphoneIndex = BuildPolyphoneIndex();
 const std::array<char, kSyllableCount + 1> kUpperInitials =
     BuildUpperInitials();
 
+// What the initials loop needs of a cell in one byte: the initial of its
+// reading out of context, or the legacy code's one byte for a pair without
+// a reading (0: the legacy code gives none or two), and in the high
+// bit whether a phrase starts with it. A byte, so that the table takes no
+// more cache than the legacy code's.
+using CellCode = std::uint8_t;
+constexpr CellCode kStartsPhrase = 0x80, kInitialBits = 0x7F;
+
+std::array<CellCode, kCells> BuildCellCodes() {
+  std::array<CellCode, kCells> codes{};
+  for (std::size_t cell = 0; cell < kCells; ++cell) {
+    // A pair without a reading whose legacy code is one byte keeps it
+    // here too, as full-width forms do.
+    const LegacyPiece& legacy = kLegacyPieces[cell];
+    codes[cell] = static_cast<CellCode>(kUpperInitials[kFrequentSyllables[cell]]);
+    if (codes[cell] == 0 && legacy.length == 1 &&
+        static_cast<unsigned char>(legacy.text[0]) <= kInitialBits)
+      codes[cell] = static_cast<CellCode>(legacy.text[0]);
+    if (kPhraseStarts[cell] != kPhraseStarts[cell + 1])
+      codes[cell] |= kStartsPhrase;
+  }
+  return codes;
+}
+
+// Whether a surname of the list starts with the hanzi of a cell.
+std::array<bool, kCells> BuildSurnameStarts() {
+  std::array<bool, kCells> starts{};
+  for (const ReadingPhrase& s : Surnames())
+    starts[CellIndex(static_cast<unsigned char>(s.gbk[0]),
+                     static_cast<unsigned char>(s.gbk[1]))] = true;
+  return starts;
+}
+
+const std::array<bool, kCells> kSurnameStarts = BuildSurnameStarts();
+const std::array<CellCode, kCells> kCellCodes = BuildCellCodes();
+
+// The first two characters of every phrase, as a filter of one bit per
+// hash: most hanzi that may start a phrase are not followed by one of its
+// second characters, and a load from these 16 KB tells so before any
+// search. A false alarm (some 6% of pairs) only costs the search.
+constexpr unsigned kBigramBits = 17;
+
+// Never 0: bit 0 stands for "no bigram here".
+std::size_t BigramHash(std::size_t first, std::size_t second) {
+  const auto key = static_cast<std::uint32_t>(first * kCells + second);
+  return ((key * 0x9E3779B1u) >> (32 - kBigramBits)) | 1;
+}
+
+std::array<std::uint64_t, (std::size_t(1) << kBigramBits) / 64>
+BuildBigrams() {
+  std::array<std::uint64_t, (std::size_t(1) << kBigramBits) / 64> bits{};
+  for (const ReadingPhrase& p : BuiltInPhrases()) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p.gbk.data());
+    const std::size_t hash =
+        BigramHash(CellIndex(b[0], b[1]), CellIndex(b[2], b[3]));
+    bits[hash / 64] |= std::uint64_t(1) << (hash % 64);
+  }
+  return bits;
+}
+
+const std::array<std::uint64_t, (std::size_t(1) << kBigramBits) / 64>
+    kBigrams = BuildBigrams();
+
+bool MayBeBigram(std::size_t first, std::size_t second) {
+  const std::size_t hash = BigramHash(first, second);
+  return (kBigrams[hash / 64] >> (hash % 64)) & 1;
+}
+
+// The longest built-in phrase at text[pos], whose first character is the
+// pair of cell, or nullptr.
+[[gnu::noinline]] const ReadingPhrase* MatchBuiltIn(std::string_view text, std::size_t pos,
+                                  std::size_t cell) {
+  if (!(kCellCodes[cell] & kStartsPhrase) || pos + 3 >= text.size())
+    return nullptr;
+  const auto lead = static_cast<unsigned char>(text[pos + 2]);
+  const auto trail = static_cast<unsigned char>(text[pos + 3]);
+  if (!HasCell(lead, trail) || !MayBeBigram(cell, CellIndex(lead, trail)))
+    return nullptr;
+  const std::span<const ReadingPhrase> phrases = BuiltInPhrases().subspan(
+      kPhraseStarts[cell], kPhraseStarts[cell + 1] - kPhraseStarts[cell]);
+  return LongestMatch(phrases, text.substr(pos), 2);
+}
+
+// The user's phrase, else the listed surname, at the start of a name.
+const ReadingPhrase* MatchSurname(std::string_view text,
+                                  const UserPhrases* user) {
+  const ReadingPhrase* match =
+      user ? LongestMatch<ReadingPhrase>(user->phrases, text) : nullptr;
+  if (match == nullptr &&
+      kSurnameStarts[CellIndex(static_cast<unsigned char>(text[0]),
+                               static_cast<unsigned char>(text[1]))])
+    match = LongestMatch(Surnames(), text);
+  return match;
+}
+
 // Calls emit(pos, length, syllable) for each character of text in order,
 // with the syllable number of a hanzi's reading in context, or 0 for a
 // character that the legacy code codes (anything but a hanzi with a
@@ -119,11 +214,7 @@ void ForEachReading(std::string_view text, ReadingMode mode,
       HasCell(bytes[0], bytes[1])) {
     // The surname: the user's phrase, else a listed surname, else the
     // first hanzi alone, never as the start of a built-in phrase.
-    const ReadingPhrase* match =
-        user ? LongestMatch<ReadingPhrase>(user->phrases, text) : nullptr;
-    if (match == nullptr)
-      match = LongestMatch(Surnames(), text);
-    if (match) {
+    if (const ReadingPhrase* match = MatchSurname(text, user)) {
       if (!emitPhrase(0, *match))
         return;
       pos = match->gbk.size();
@@ -133,7 +224,6 @@ void ForEachReading(std::string_view text, ReadingMode mode,
       pos = 2;
     }
   }
-  const std::span<const ReadingPhrase> phrases = BuiltInPhrases();
   while (pos < text.size()) {
     if (GbkCharLength(text, pos) == 1) {
       if (!emit(pos, 1, 0))
@@ -152,11 +242,8 @@ void ForEachReading(std::string_view text, ReadingMode mode,
     const ReadingPhrase* match = nullptr;
     if (user)
       match = LongestMatch<ReadingPhrase>(user->phrases, text.substr(pos));
-    if (match == nullptr && kPhraseStarts[cell] != kPhraseStarts[cell + 1])
-      match = LongestMatch(phrases.subspan(kPhraseStarts[cell],
-                                           kPhraseStarts[cell + 1] -
-                                               kPhraseStarts[cell]),
-                           text.substr(pos));
+    if (match == nullptr)
+      match = MatchBuiltIn(text, pos, cell);
     if (match) {
       if (!emitPhrase(pos, *match))
         return;
@@ -190,6 +277,9 @@ char* PutLegacyInitials(std::string_view text, std::size_t pos,
   return std::copy(code.begin(), code.end(), out);
 }
 
+// The initials code of kPhrases and kNames. With a user's dictionary it
+// follows ForEachReading; without, the common case, it is the same walk
+// unrolled into one load per hanzi that starts no phrase.
 void AppendContextInitials(std::string_view text, ReadingMode mode,
                            const UserPhrases* user, std::string& code) {
   // As in the legacy code, no character gives more bytes than it has, so
@@ -198,14 +288,77 @@ void AppendContextInitials(std::string_view text, ReadingMode mode,
   code.resize(start + text.size());
   char* const begin = code.data() + start;
   char* out = begin;
-  ForEachReading(text, mode, user,
-                 [&](std::size_t pos, std::size_t length, unsigned syllable) {
-                   if (syllable != 0) [[likely]]
-                     *out++ = kUpperInitials[syllable];
-                   else
-                     out = PutLegacyInitials(text, pos, length, out);
-                   return true;
-                 });
+  if (user) {
+    ForEachReading(text, mode, user,
+                   [&](std::size_t pos, std::size_t length, unsigned syllable) {
+                     if (syllable != 0)
+                       *out++ = kUpperInitials[syllable];
+                     else
+                       out = PutLegacyInitials(text, pos, length, out);
+                     return true;
+                   });
+    code.resize(start + (out - begin));
+    return;
+  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  auto putPhrase = [&](const ReadingPhrase& phrase) {
+    for (std::size_t c = 0; c < phrase.gbk.size() / 2; ++c)
+      *out++ = kUpperInitials[phrase.syllables[c]];
+    return phrase.gbk.size();
+  };
+  std::size_t pos = 0;
+  if (mode == ReadingMode::kNames && GbkCharLength(text, 0) == 2 &&
+      HasCell(bytes[0], bytes[1])) {
+    if (const ReadingPhrase* surname = MatchSurname(text, nullptr)) {
+      pos = putPhrase(*surname);
+    } else {
+      const char initial = static_cast<char>(
+          kCellCodes[CellIndex(bytes[0], bytes[1])] & kInitialBits);
+      out = initial ? (*out = initial, out + 1)
+                    : PutLegacyInitials(text, 0, 2, out);
+      pos = 2;
+    }
+  }
+  while (pos < text.size()) {
+    const unsigned lead = bytes[pos];
+    if (GbkCharLength(text, pos) == 1) {
+      *out++ = static_cast<char>(lead); // as typed, spaces and case kept
+      pos += 1;
+      continue;
+    }
+    const unsigned trail = bytes[pos + 1];
+    if (!HasCell(lead, trail)) [[unlikely]] {
+      out = PutLegacyInitials(text, pos, 2, out);
+      pos += 2;
+      continue;
+    }
+    const std::size_t cell = CellIndex(lead, trail);
+    const CellCode cellCode = kCellCodes[cell];
+    // Whether a phrase may start here is a coin toss in running text, a
+    // branch the processor cannot foresee; so the filter's bit is read
+    // without branching, that of hash 0 (never set, always in cache) where
+    // no phrase starts with this hanzi or no pair follows it, and only the
+    // rare bit that is set leads to a search.
+    std::size_t probe = 0;
+    if (pos + 3 < text.size()) {
+      const unsigned nextLead = bytes[pos + 2], nextTrail = bytes[pos + 3];
+      const bool may =
+          HasCell(nextLead, nextTrail) & ((cellCode & kStartsPhrase) != 0);
+      probe = BigramHash(cell, CellIndex(nextLead, nextTrail)) &
+              (std::size_t(0) - std::size_t(may));
+    }
+    if ((kBigrams[probe / 64] >> (probe % 64)) & 1) [[unlikely]] {
+      if (const ReadingPhrase* phrase = MatchBuiltIn(text, pos, cell)) {
+        pos += putPhrase(*phrase);
+        continue;
+      }
+    }
+    if (cellCode & kInitialBits) [[likely]]
+      *out++ = static_cast<char>(cellCode & kInitialBits);
+    else
+      out = PutLegacyInitials(text, pos, 2, out);
+    pos += 2;
+  }
   code.resize(start + (out - begin));
 }
 
