@@ -134,36 +134,48 @@ std::array<bool, kCells> BuildSurnameStarts() {
 const std::array<bool, kCells> kSurnameStarts = BuildSurnameStarts();
 const std::array<CellCode, kCells> kCellCodes = BuildCellCodes();
 
-// The first two characters of every phrase, as a filter of one bit per
-// hash: most hanzi that may start a phrase are not followed by one of its
-// second characters, and a load from these 16 KB tells so before any
-// search. A false alarm (some 6% of pairs) only costs the search.
-constexpr unsigned kBigramBits = 17;
+// The first two characters of every phrase, as a blocked Bloom filter: a
+// 64-bit word chosen by one hash, two bits of it by another. Most hanzi
+// that may start a phrase are not followed by one of its second
+// characters, and one load from these 32 KB tells so before any search. A
+// false alarm (well under 1% of pairs) only costs the search.
+constexpr unsigned kBigramWordBits = 12; // 4,096 words
 
-// Never 0: bit 0 stands for "no bigram here".
-std::size_t BigramHash(std::size_t first, std::size_t second) {
+struct BigramProbe {
+  std::size_t word;
+  std::uint64_t bits;
+};
+
+BigramProbe ProbeOf(std::size_t first, std::size_t second) {
   const auto key = static_cast<std::uint32_t>(first * kCells + second);
-  return ((key * 0x9E3779B1u) >> (32 - kBigramBits)) | 1;
+  const std::uint32_t w = key * 0x9E3779B1u, b = key * 0xC2B2AE35u;
+  return {1 + (w >> (32 - kBigramWordBits)),
+          (std::uint64_t(1) << (b >> 26)) |
+              (std::uint64_t(1) << ((b >> 20) & 63))};
 }
 
-std::array<std::uint64_t, (std::size_t(1) << kBigramBits) / 64>
-BuildBigrams() {
-  std::array<std::uint64_t, (std::size_t(1) << kBigramBits) / 64> bits{};
+// A probe that never passes: word 0 holds no bits.
+constexpr BigramProbe kNoProbe{0, 1};
+
+// Word 0 is kNoProbe's, the others the hashes'.
+using BigramWords = std::array<std::uint64_t, (std::size_t(1) << kBigramWordBits) + 1>;
+
+BigramWords BuildBigrams() {
+  BigramWords words{};
   for (const ReadingPhrase& p : BuiltInPhrases()) {
     const auto* b = reinterpret_cast<const unsigned char*>(p.gbk.data());
-    const std::size_t hash =
-        BigramHash(CellIndex(b[0], b[1]), CellIndex(b[2], b[3]));
-    bits[hash / 64] |= std::uint64_t(1) << (hash % 64);
+    const BigramProbe probe =
+        ProbeOf(CellIndex(b[0], b[1]), CellIndex(b[2], b[3]));
+    words[probe.word] |= probe.bits;
   }
-  return bits;
+  return words;
 }
 
-const std::array<std::uint64_t, (std::size_t(1) << kBigramBits) / 64>
-    kBigrams = BuildBigrams();
+const BigramWords kBigrams = BuildBigrams();
 
-bool MayBeBigram(std::size_t first, std::size_t second) {
-  const std::size_t hash = BigramHash(first, second);
-  return (kBigrams[hash / 64] >> (hash % 64)) & 1;
+// Whether the filter lets the pair of cells through.
+bool Passes(BigramProbe probe) {
+  return (kBigrams[probe.word] & probe.bits) == probe.bits;
 }
 
 // The longest built-in phrase at text[pos], whose first character is the
@@ -174,7 +186,7 @@ bool MayBeBigram(std::size_t first, std::size_t second) {
     return nullptr;
   const auto lead = static_cast<unsigned char>(text[pos + 2]);
   const auto trail = static_cast<unsigned char>(text[pos + 3]);
-  if (!HasCell(lead, trail) || !MayBeBigram(cell, CellIndex(lead, trail)))
+  if (!HasCell(lead, trail) || !Passes(ProbeOf(cell, CellIndex(lead, trail))))
     return nullptr;
   const std::span<const ReadingPhrase> phrases = BuiltInPhrases().subspan(
       kPhraseStarts[cell], kPhraseStarts[cell + 1] - kPhraseStarts[cell]);
@@ -335,19 +347,21 @@ void AppendContextInitials(std::string_view text, ReadingMode mode,
     const std::size_t cell = CellIndex(lead, trail);
     const CellCode cellCode = kCellCodes[cell];
     // Whether a phrase may start here is a coin toss in running text, a
-    // branch the processor cannot foresee; so the filter's bit is read
-    // without branching, that of hash 0 (never set, always in cache) where
-    // no phrase starts with this hanzi or no pair follows it, and only the
-    // rare bit that is set leads to a search.
-    std::size_t probe = 0;
+    // branch the processor cannot foresee; so the filter is read without
+    // branching, with kNoProbe where no phrase starts with this hanzi or
+    // no pair follows it, and only a pass, which is rare, leads to a
+    // search.
+    BigramProbe probe = kNoProbe;
     if (pos + 3 < text.size()) {
       const unsigned nextLead = bytes[pos + 2], nextTrail = bytes[pos + 3];
       const bool may =
           HasCell(nextLead, nextTrail) & ((cellCode & kStartsPhrase) != 0);
-      probe = BigramHash(cell, CellIndex(nextLead, nextTrail)) &
-              (std::size_t(0) - std::size_t(may));
+      const BigramProbe pair = ProbeOf(cell, CellIndex(nextLead, nextTrail));
+      const std::uint64_t keep = std::uint64_t(0) - std::uint64_t(may);
+      probe.word = pair.word & keep;
+      probe.bits = (pair.bits & keep) | (kNoProbe.bits & ~keep);
     }
-    if ((kBigrams[probe / 64] >> (probe % 64)) & 1) [[unlikely]] {
+    if (Passes(probe)) [[unlikely]] {
       if (const ReadingPhrase* phrase = MatchBuiltIn(text, pos, cell)) {
         pos += putPhrase(*phrase);
         continue;

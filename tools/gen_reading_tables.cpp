@@ -236,13 +236,26 @@ std::optional<std::vector<RimeEntry>> ReadRime(const std::string& path,
       if (percent)
         weight.pop_back();
       try {
-        entry.weight = std::stod(weight) * (percent ? 1.0 : 0.01);
+        entry.weight = std::stod(weight);
       } catch (const std::exception&) {
         Fail(path + ':' + std::to_string(number), "bad weight");
         continue;
       }
     }
     entries.push_back(std::move(entry));
+  }
+  // Where some readings of a text give a share and others none, those
+  // share what is left: 淆 xiao beside 淆 yao 5% is xiao 95%.
+  std::map<std::string, std::pair<double, int>> given; // sum, unweighted
+  for (const RimeEntry& e : entries) {
+    auto& [sum, unweighted] = given[e.text];
+    sum += e.weight;
+    unweighted += e.weight == 0;
+  }
+  for (RimeEntry& e : entries) {
+    const auto& [sum, unweighted] = given[e.text];
+    if (e.weight == 0 && sum > 0 && sum < 100)
+      e.weight = (100 - sum) / unweighted;
   }
   if (entries.size() < 50000)
     Fail(path, "only " + std::to_string(entries.size()) +
@@ -591,27 +604,26 @@ int Run(int argc, char** argv) {
       const auto found = readings.find(gbk);
       const auto mandarin = unihan->mandarin.find(GbkPairCharacter(lead, trail));
       const auto sources = sourcesOf.find(gbk);
-      const std::vector<std::pair<std::vector<int>, double>>* weights =
-          found == readings.end() ? nullptr
-          : sources == sourcesOf.end() ? &found->second.own
+      using List = std::vector<std::pair<std::vector<int>, double>>;
+      auto weighted = [](const List* list) {
+        return list && std::any_of(list->begin(), list->end(),
+                                   [](const auto& c) { return c.second > 0; });
+      };
+      const List* own = found == readings.end() ? nullptr : &found->second.own;
+      const List* weights =
+          found == readings.end()       ? nullptr
+          : sources == sourcesOf.end()  ? own
           : sources->second.size() == 1 ? &found->second.simplified
                                         : nullptr;
-      const bool weighted =
-          weights && std::any_of(weights->begin(), weights->end(),
-                                 [](const auto& c) { return c.second > 0; });
-      const std::vector<int>* only =
-          found != readings.end() && found->second.own.size() == 1
-              ? &found->second.own[0].first
-              : nullptr;
-      if (weighted)
+      if (weighted(weights))
         reading = std::max_element(weights->begin(), weights->end(),
                                    [](const auto& a, const auto& b) {
                                      return a.second < b.second;
                                    })->first[0];
       else if (mandarin != unihan->mandarin.end())
         reading = mandarin->second[0];
-      else if (only)
-        reading = (*only)[0];
+      else if (own && own->size() == 1)
+        reading = (*own)[0].first[0];
       charReading[cell] = reading;
       if (reading == table)
         continue;
@@ -666,10 +678,37 @@ int Run(int argc, char** argv) {
     else if (*best != plain)
       kept[gbk] = *best;
   }
+  // A phrase that its characters already read keeps its place where a
+  // kept phrase could start inside it and read its characters otherwise:
+  // matched first, 隐藏 keeps 藏文 from taking the 藏 of 隐藏文件.
+  auto startsInside = [&](const std::string& gbk,
+                          const std::vector<int>& syllables) {
+    for (std::size_t i = 2; i < gbk.size(); i += 2) {
+      const std::string rest = gbk.substr(i);
+      for (auto it = kept.lower_bound(rest.substr(0, 2));
+           it != kept.end() && it->first.compare(0, 2, rest, 0, 2) == 0;
+           ++it) {
+        const std::size_t common = std::min(rest.size(), it->first.size());
+        if (it->first.compare(0, common, rest, 0, common) == 0 &&
+            !std::equal(it->second.begin(), it->second.begin() + common / 2,
+                        syllables.begin() + i / 2))
+          return true;
+      }
+    }
+    return false;
+  };
+  std::vector<std::string> guards;
+  for (const std::string& gbk : phrases)
+    if (!kept.count(gbk) && readings[gbk].Best(nullptr) &&
+        startsInside(gbk, *readings[gbk].Best(nullptr)))
+      guards.push_back(gbk);
+  for (const std::string& gbk : guards)
+    kept[gbk] = *readings[gbk].Best(nullptr);
   std::string phraseText = RimeBanner(
       packages,
       "// A line per phrase whose reading the characters' readings and the\n"
-      "// shorter phrases do not give, in GBK byte order:\n"
+      "// shorter phrases do not give, or inside which another such phrase\n"
+      "// could start, in GBK byte order:\n"
       "// {GBK bytes, {syllable numbers}}, // phrase syllables\n");
   for (const auto& [gbk, syllables] : kept)
     phraseText += "{" + Escaped(gbk) + ", " + NumberList(syllables) +
@@ -728,7 +767,7 @@ int Run(int argc, char** argv) {
             << outsideGbk << " outside GBK hanzi, " << tooLong
             << " longer than " << kMaxPhraseChars << " characters); "
             << phrases.size() << " GBK phrases, " << kept.size()
-            << " kept, " << undecided << " with readings but no weights; " << charChanges << " characters read otherwise than "
+            << " kept (" << guards.size() << " of them as guards), " << undecided << " with readings but no weights; " << charChanges << " characters read otherwise than "
             << "the cell table; " << truncated
             << " polyphones cut to " << kMaxCharReadings << " readings; "
             << surnames->size() << " surnames\n";
