@@ -32,7 +32,10 @@ void BM_ReadingsText(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * text.size());
 }
-BENCHMARK(BM_ReadingsText)->Arg(0)->Arg(1)->Arg(2)
+BENCHMARK(BM_ReadingsText)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ReadingsNames(benchmark::State& state) {
@@ -46,7 +49,11 @@ void BM_ReadingsNames(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * bytes);
   state.SetItemsProcessed(state.iterations() * ReadingsNames().size());
 }
-BENCHMARK(BM_ReadingsNames)->Arg(0)->Arg(1)->Arg(2)->Arg(3)
+BENCHMARK(BM_ReadingsNames)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ReadingsPinyinNames(benchmark::State& state) {
@@ -56,7 +63,10 @@ void BM_ReadingsPinyinNames(benchmark::State& state) {
       benchmark::DoNotOptimize(GetPinyinCode(name, pcFullSyllable, 255, mode));
   state.SetItemsProcessed(state.iterations() * ReadingsNames().size());
 }
-BENCHMARK(BM_ReadingsPinyinNames)->Arg(0)->Arg(1)->Arg(2)
+BENCHMARK(BM_ReadingsPinyinNames)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
     pos += length;
   }
-  if (!hasHanzi && (initials != legacy ||
-                    whole != GetPinyinCode(text, options, kNoLimit)))
+  if (!hasHanzi &&
+      (initials != legacy || whole != GetPinyinCode(text, options, kNoLimit)))
     std::abort();
   if (mode == ReadingMode::kAll) {
     if (initials.compare(0, legacy.size(), legacy) != 0 ||

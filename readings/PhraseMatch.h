@@ -25,8 +25,8 @@ const Entry* LongestMatch(std::span<const Entry> sorted, std::string_view text,
     if (k + 2 > text.size())
       break;
     const std::string_view next = text.substr(k, 2);
-    auto [from, to] = std::equal_range(
-        first, last, next, [k](const auto& a, const auto& b) {
+    auto [from, to] =
+        std::equal_range(first, last, next, [k](const auto& a, const auto& b) {
           if constexpr (std::is_same_v<std::decay_t<decltype(a)>,
                                        std::string_view>)
             return a < b.gbk.substr(k, 2);

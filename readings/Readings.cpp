@@ -92,8 +92,7 @@ std::array<char, kSyllableCount + 1> BuildUpperInitials() {
 const std::array<std::uint16_t, kCells> kFrequentSyllables =
     BuildFrequentSyllables();
 const std::array<LegacyPiece, kCells> kLegacyPieces = BuildLegacyPieces();
-const std::array<std::uint32_t, kCells + 1> kPhraseStarts =
-    BuildPhraseStarts();
+const std::array<std::uint32_t, kCells + 1> kPhraseStarts = BuildPhraseStarts();
 const std::array<std::uint16_t, kCells> kPolyphoneIndex = BuildPolyphoneIndex();
 const std::array<char, kSyllableCount + 1> kUpperInitials =
     BuildUpperInitials();
@@ -112,7 +111,8 @@ std::array<CellCode, kCells> BuildCellCodes() {
     // A pair without a reading whose legacy code is one byte keeps it
     // here too, as full-width forms do.
     const LegacyPiece& legacy = kLegacyPieces[cell];
-    codes[cell] = static_cast<CellCode>(kUpperInitials[kFrequentSyllables[cell]]);
+    codes[cell] =
+        static_cast<CellCode>(kUpperInitials[kFrequentSyllables[cell]]);
     if (codes[cell] == 0 && legacy.length == 1 &&
         static_cast<unsigned char>(legacy.text[0]) <= kInitialBits)
       codes[cell] = static_cast<CellCode>(legacy.text[0]);
@@ -158,7 +158,8 @@ BigramProbe ProbeOf(std::size_t first, std::size_t second) {
 constexpr BigramProbe kNoProbe{0, 1};
 
 // Word 0 is kNoProbe's, the others the hashes'.
-using BigramWords = std::array<std::uint64_t, (std::size_t(1) << kBigramWordBits) + 1>;
+using BigramWords =
+    std::array<std::uint64_t, (std::size_t(1) << kBigramWordBits) + 1>;
 
 BigramWords BuildBigrams() {
   BigramWords words{};
@@ -180,8 +181,8 @@ bool Passes(BigramProbe probe) {
 
 // The longest built-in phrase at text[pos], whose first character is the
 // pair of cell, or nullptr.
-[[gnu::noinline]] const ReadingPhrase* MatchBuiltIn(std::string_view text, std::size_t pos,
-                                  std::size_t cell) {
+[[gnu::noinline]] const ReadingPhrase*
+MatchBuiltIn(std::string_view text, std::size_t pos, std::size_t cell) {
   if (!(kCellCodes[cell] & kStartsPhrase) || pos + 3 >= text.size())
     return nullptr;
   const auto lead = static_cast<unsigned char>(text[pos + 2]);
@@ -222,8 +223,8 @@ void ForEachReading(std::string_view text, ReadingMode mode,
     return true;
   };
   std::size_t pos = 0;
-  if (mode == ReadingMode::kNames && GbkCharLength(text, 0) == 2 &&
-      HasCell(bytes[0], bytes[1])) {
+  if (mode == ReadingMode::kNames && !text.empty() &&
+      GbkCharLength(text, 0) == 2 && HasCell(bytes[0], bytes[1])) {
     // The surname: the user's phrase, else a listed surname, else the
     // first hanzi alone, never as the start of a built-in phrase.
     if (const ReadingPhrase* match = MatchSurname(text, user)) {
@@ -319,8 +320,8 @@ void AppendContextInitials(std::string_view text, ReadingMode mode,
     return phrase.gbk.size();
   };
   std::size_t pos = 0;
-  if (mode == ReadingMode::kNames && GbkCharLength(text, 0) == 2 &&
-      HasCell(bytes[0], bytes[1])) {
+  if (mode == ReadingMode::kNames && !text.empty() &&
+      GbkCharLength(text, 0) == 2 && HasCell(bytes[0], bytes[1])) {
     if (const ReadingPhrase* surname = MatchSurname(text, nullptr)) {
       pos = putPhrase(*surname);
     } else {
@@ -439,8 +440,8 @@ Slot MakeSlot(std::string_view text, std::size_t pos, std::size_t length,
 // the code of one combination of readings.
 template <typename CodeOf>
 void AppendAllCodes(std::string_view text, const UserPhrases* user,
-                    bool initialsOnly, const std::string& legacy,
-                    CodeOf codeOf, std::string& out) {
+                    bool initialsOnly, const std::string& legacy, CodeOf codeOf,
+                    std::string& out) {
   std::vector<Slot> slots;
   ForEachReading(text, ReadingMode::kPhrases, user,
                  [&](std::size_t pos, std::size_t length, unsigned syllable) {
@@ -459,7 +460,8 @@ void AppendAllCodes(std::string_view text, const UserPhrases* user,
       codes.push_back(candidate);
     // The next combination, the last hanzi's reading turning fastest.
     std::size_t i = slots.size();
-    while (i > 0 && ++choice[i - 1] >= std::max<std::size_t>(slots[i - 1].count, 1))
+    while (i > 0 &&
+           ++choice[i - 1] >= std::max<std::size_t>(slots[i - 1].count, 1))
       choice[--i] = 0;
     if (i == 0)
       break;

@@ -59,6 +59,7 @@ TEST(Readings, MalformedGbkIsSplitAsTheLegacyCodeSplitsIt) {
       Gbk("银") + "\x80" + Gbk("行"), // 0x80 between the two
       Gbk("银") + "\xFF" + Gbk("行"), // 0xFF between the two
       "\xD0",                         // only a lead byte
+      "",                             // nothing at all
   };
   for (const std::string& text : cases) {
     const std::string legacy = ConvertToInitials(text);
@@ -77,23 +78,21 @@ TEST(Readings, WholeSyllablesUnderTheOptions) {
     std::int32_t options, maxLen;
     const char* code;
   };
-  for (const OptionCase& c : {OptionCase{0, 100, "CQYHAB1"},
-                              OptionCase{pcFullSyllable, 100,
-                                         "CHONGQINGYINHANGAB1"},
-                              OptionCase{pcFullSyllable | pcKeepAll, 100,
-                                         "CHONGQINGYINHANG AB,1"},
-                              OptionCase{pcFullSyllable, 7, "CHONGQI"},
-                              OptionCase{0, 0, ""},
-                              OptionCase{-1, 100, ""}})
+  for (const OptionCase& c :
+       {OptionCase{0, 100, "CQYHAB1"},
+        OptionCase{pcFullSyllable, 100, "CHONGQINGYINHANGAB1"},
+        OptionCase{pcFullSyllable | pcKeepAll, 100, "CHONGQINGYINHANG AB,1"},
+        OptionCase{pcFullSyllable, 7, "CHONGQI"}, OptionCase{0, 0, ""},
+        OptionCase{-1, 100, ""}})
     EXPECT_EQ(GetPinyinCode(text, c.options, c.maxLen, ReadingMode::kPhrases),
               c.code)
         << c.options << ' ' << c.maxLen;
-  EXPECT_EQ(GetPinyinCode(Gbk("银行"), pcFullSyllable, 100,
-                          ReadingMode::kPhrases),
-            "YINHANG");
-  EXPECT_EQ(GetPinyinCode(Gbk("行"), pcFullSyllable, 100,
-                          ReadingMode::kPhrases),
-            "XING");
+  EXPECT_EQ(
+      GetPinyinCode(Gbk("银行"), pcFullSyllable, 100, ReadingMode::kPhrases),
+      "YINHANG");
+  EXPECT_EQ(
+      GetPinyinCode(Gbk("行"), pcFullSyllable, 100, ReadingMode::kPhrases),
+      "XING");
 }
 
 TEST(Readings, NamesReadTheSurnameAsASurname) {
@@ -125,10 +124,8 @@ TEST(Readings, EveryReadingListsTheLegacyCodeThenThePhraseCode) {
     const char* text;
     const char* codes;
   };
-  for (const AllCase& c : {AllCase{"重庆", "ZQ,CQ"},
-                           AllCase{"中国", "ZG"},
-                           AllCase{"银行", "YX,YH"},
-                           AllCase{"单", "D,C,S"},
+  for (const AllCase& c : {AllCase{"重庆", "ZQ,CQ"}, AllCase{"中国", "ZG"},
+                           AllCase{"银行", "YX,YH"}, AllCase{"单", "D,C,S"},
                            AllCase{"a重b", "aZb,aCb"}})
     EXPECT_EQ(ConvertToInitials(Gbk(c.text), ReadingMode::kAll), c.codes)
         << c.text;
@@ -207,8 +204,8 @@ TEST(Readings, CharactersOutsideHanziAreCodedAsInTheLegacyCode) {
     EXPECT_EQ(ConvertToInitials(c, ReadingMode::kAll), legacy);
     for (std::int32_t options = 0; options < 8; ++options) {
       const std::string code = GetPinyinCode(c, options, 100);
-      for (ReadingMode mode : {ReadingMode::kPhrases, ReadingMode::kNames,
-                               ReadingMode::kAll})
+      for (ReadingMode mode :
+           {ReadingMode::kPhrases, ReadingMode::kNames, ReadingMode::kAll})
         ASSERT_EQ(GetPinyinCode(c, options, 100, mode), code)
             << int(mode) << ' ' << options << ' ' << int(c[0]);
       ASSERT_EQ(GetPinyinCode(text, options, 100, ReadingMode::kPhrases),

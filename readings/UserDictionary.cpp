@@ -95,8 +95,8 @@ bool ParseLine(std::string_view line, std::size_t number,
       return Fail(number, "unknown syllable '" + std::string(syllable) + "'",
                   error);
     syllables.push_back(static_cast<std::uint16_t>(n));
-    rest = end == std::string_view::npos ? std::string_view{}
-                                         : rest.substr(end);
+    rest =
+        end == std::string_view::npos ? std::string_view{} : rest.substr(end);
   }
   if (syllables.size() != characters)
     return Fail(number,

@@ -42,8 +42,8 @@ TEST(UserDictionary, TakesPrecedenceOverBuiltInPhrasesAndSurnames) {
         Case{"重庆", ReadingMode::kLegacy, "ZQ"}})
     EXPECT_EQ(ConvertToInitials(Gbk(c.text), c.mode, &user), c.code)
         << c.text << ' ' << int(c.mode);
-  EXPECT_EQ(GetPinyinCode(Gbk("略"), pcFullSyllable, 100,
-                          ReadingMode::kPhrases, &user),
+  EXPECT_EQ(GetPinyinCode(Gbk("略"), pcFullSyllable, 100, ReadingMode::kPhrases,
+                          &user),
             "LUE");
   // Without the dictionary the built-in readings hold.
   EXPECT_EQ(ConvertToInitials(Gbk("重庆"), ReadingMode::kPhrases), "CQ");
@@ -86,7 +86,8 @@ TEST(UserDictionary, ABadLineIsNamedByItsNumber) {
        "line 1: character 1 of the phrase is not a GBK hanzi"},
       {"重庆 chong qing\n", DictionaryEncoding::kUtf8, 1,
        "line 1: no tab between the phrase and its syllables"},
-      {"\tchong\n", DictionaryEncoding::kUtf8, 1, "line 1: no phrase before the tab"},
+      {"\tchong\n", DictionaryEncoding::kUtf8, 1,
+       "line 1: no phrase before the tab"},
       {"\xD6\xD8\tchong\n", DictionaryEncoding::kUtf8, 1,
        "line 1: the phrase is not valid UTF-8"},
       {Gbk("重") + "\xD6\tchong qing\n", DictionaryEncoding::kGbk, 1,
