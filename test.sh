@@ -38,7 +38,8 @@ CC=clang CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$SANITIZE -fsanitize=fuzzer-no-link" \
   -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE"
 fuzz_failed=0
-for target in FuzzPinyinCode FuzzTextInitials FuzzConvert FuzzCodePage FuzzQtBoundary; do
+for target in FuzzPinyinCode FuzzTextInitials FuzzConvert FuzzCodePage FuzzReadings \
+    FuzzQtBoundary; do
   # New inputs go to the build tree; the committed seeds stay as they are.
   mkdir -p "build-fuzz/corpus/$target" "build-fuzz/findings"
   if build-fuzz/fuzz/$target -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 \

@@ -16,11 +16,14 @@ ensure_packages() {
     --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# What building and running the program needs.
+# What building and running the program needs; rime-data-luna-pinyin and
+# OpenCC are the sources of the reading modes' tables, read only to check
+# and regenerate them.
 BUILD_PACKAGES=(cmake make gcc g++ binutils pkg-config bzip2 unicode-data
   libgtest-dev libbenchmark-dev qt6-base-dev fonts-arphic-uming
   pybind11-dev python3-pybind11 python3-dev python3-pytest libsqlite3-dev
-  postgresql-server-dev-15 libcsv-dev)
+  postgresql-server-dev-15 libcsv-dev rime-data-luna-pinyin libopencc-dev
+  libopencc-data)
 
 # What the tests of the database extensions need: the real sqlite3 shell,
 # Python's sqlite3, and the PostgreSQL server they start.

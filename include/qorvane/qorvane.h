@@ -8,4 +8,5 @@
 #include <qorvane/Convert.h>
 #include <qorvane/InitialRanges.h>
 #include <qorvane/PinyinCode.h>
+#include <qorvane/Readings.h>
 #include <qorvane/TextInitials.h>

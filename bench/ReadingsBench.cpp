@@ -1,0 +1,73 @@
+// The reading modes against the legacy initials code, on the same mixed
+// text and names as CodeBench.cpp; compare figures within one run.
+#include "Corpus.h"
+#include <qorvane/Convert.h>
+#include <qorvane/Readings.h>
+
+#include <benchmark/benchmark.h>
+
+namespace qorvane::bench {
+namespace {
+
+const std::string& ReadingsText() {
+  static const std::string text = MixedGbkText(10 << 20);
+  return text;
+}
+
+const std::vector<std::string>& ReadingsNames() {
+  static const std::vector<std::string> names = ShortNames(100000);
+  return names;
+}
+
+// Arg: ReadingMode (0 legacy through the same call, 1 phrases, 2 names,
+// 3 every reading).
+void BM_ReadingsText(benchmark::State& state) {
+  const std::string& text = ReadingsText();
+  const auto mode = static_cast<ReadingMode>(state.range(0));
+  std::string code;
+  for (auto _ : state) {
+    code.clear();
+    AppendInitials(text, mode, code);
+    benchmark::DoNotOptimize(code.data());
+  }
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_ReadingsText)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ReadingsNames(benchmark::State& state) {
+  const auto mode = static_cast<ReadingMode>(state.range(0));
+  std::int64_t bytes = 0;
+  for (const std::string& name : ReadingsNames())
+    bytes += name.size();
+  for (auto _ : state)
+    for (const std::string& name : ReadingsNames())
+      benchmark::DoNotOptimize(ConvertToInitials(name, mode));
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.SetItemsProcessed(state.iterations() * ReadingsNames().size());
+}
+BENCHMARK(BM_ReadingsNames)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ReadingsPinyinNames(benchmark::State& state) {
+  const auto mode = static_cast<ReadingMode>(state.range(0));
+  for (auto _ : state)
+    for (const std::string& name : ReadingsNames())
+      benchmark::DoNotOptimize(GetPinyinCode(name, pcFullSyllable, 255, mode));
+  state.SetItemsProcessed(state.iterations() * ReadingsNames().size());
+}
+BENCHMARK(BM_ReadingsPinyinNames)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace qorvane::bench

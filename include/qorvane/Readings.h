@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <qorvane/PinyinCode.h> // the option bits
+
+namespace qorvane {
+
+/// How the codes of hanzi are read. The legacy code, the default, codes each
+/// character on its own, a level-1 hanzi by its GB 2312 run. The other modes
+/// take every hanzi's letter from its reading in context and code every
+/// other character (ASCII, numerals, Greek, full-width forms, a pair without
+/// a reading) exactly as the legacy code does, split as it splits.
+enum class ReadingMode {
+  kLegacy,  ///< the code of ConvertToInitials and GetPinyinCode
+  kPhrases, ///< phrases matched longest first, else each hanzi's most
+            ///< frequent reading: 重庆银行 gives CQYH
+  kNames,   ///< a personal name: the surname (one hanzi, or two for a
+            ///< compound surname) read as a surname, the rest as kPhrases:
+            ///< 单雄信 gives SXX
+  kAll,     ///< every reading of the polyphones, for search keys: the legacy
+            ///< code, the kPhrases code, then the others, comma-joined
+};
+
+/// The mode named "legacy", "phrases", "names" or "all", or nullopt.
+std::optional<ReadingMode> ReadingModeFromName(std::string_view name);
+
+/// The most codes that kAll lists. The codes come in a fixed order: the
+/// legacy code, the kPhrases code, then the other combinations of the
+/// polyphones' readings, the first hanzi's readings varying slowest, each
+/// hanzi's readings in the order of Unihan's kMandarin then kHanyuPinyin
+/// values. Past 16 codes (or 1,024 combinations tried) the rest are left
+/// out. A comma in the text itself stays in each code.
+inline constexpr std::size_t kMaxReadingCodes = 16;
+
+/// The user's own phrases and their readings, parsed by ParseUserDictionary.
+/// In kPhrases and kNames (and so in the kPhrases code of kAll) a user's
+/// phrase is matched before any built-in phrase or surname, longest first.
+/// Copies share the parsed phrases.
+struct UserDictionary {
+  std::shared_ptr<const struct UserPhrases> phrases;
+};
+
+enum class DictionaryEncoding { kUtf8, kGbk };
+
+/// Where and why a user's dictionary is bad: a line number from 1 and a
+/// message naming the line.
+struct DictionaryError {
+  std::size_t line = 0;
+  std::string message;
+};
+
+/// The most characters of one phrase of a user's dictionary.
+inline constexpr std::size_t kMaxUserPhraseChars = 8;
+
+/// Parses a user's dictionary: a line per phrase, the phrase (hanzi of GBK,
+/// at most kMaxUserPhraseChars), a tab, its syllables separated by spaces
+/// (toneless, ü written v: lv, nve or nue); "#" starts a comment, blank
+/// lines are skipped, line ends may be "\n" or "\r\n". On the first bad line
+/// (an unknown syllable, a count of syllables that differs from the
+/// phrase's characters, a character outside GBK or no hanzi, text that is
+/// not of the encoding) returns nullopt and says why in error. A phrase
+/// given twice takes its last line.
+std::optional<UserDictionary> ParseUserDictionary(std::string_view text,
+                                                  DictionaryEncoding encoding,
+                                                  DictionaryError& error);
+
+/// The initials code of GBK text in a mode, by the "转换" rule: a hanzi's
+/// upper-case initial, a one-byte character as typed. kLegacy gives
+/// ConvertToInitials(text); dictionary may be null.
+std::string ConvertToInitials(std::string_view text, ReadingMode mode,
+                              const UserDictionary* dictionary = nullptr);
+
+/// Appends ConvertToInitials(text, mode, dictionary) to code.
+void AppendInitials(std::string_view text, ReadingMode mode, std::string& code,
+                    const UserDictionary* dictionary = nullptr);
+
+/// The pinyin code of GBK text in a mode, under GetPinyinCode's options and
+/// cut to maxLen bytes as it cuts (in kAll, each code is cut). kLegacy gives
+/// GetPinyinCode(text, options, maxLen).
+std::string GetPinyinCode(std::string_view text, std::int32_t options,
+                          std::int32_t maxLen, ReadingMode mode,
+                          const UserDictionary* dictionary = nullptr);
+
+/// Appends GetPinyinCode(text, options, maxLen, mode, dictionary) to code.
+void AppendPinyinCode(std::string_view text, std::int32_t options,
+                      std::int32_t maxLen, ReadingMode mode, std::string& code,
+                      const UserDictionary* dictionary = nullptr);
+
+} // namespace qorvane

@@ -1,0 +1,51 @@
+// LGPL-3, as the tables it holds: see PhraseTables.h.
+#include "PhraseTables.h"
+
+#include "CellTable.h"
+#include "SyllableTable.h"
+
+namespace qorvane {
+namespace {
+
+constexpr ReadingPhrase kPhrases[] = {
+#include "PhraseTable.inc"
+};
+
+constexpr CodeReading kFrequentReadings[] = {
+#include "PhraseCharTable.inc"
+};
+
+// A throw stops the build: the matcher relies on byte order, on whole
+// two-byte characters and on a syllable for each of them.
+consteval bool Check() {
+  for (std::size_t i = 0; i < std::size(kPhrases); ++i) {
+    const ReadingPhrase& p = kPhrases[i];
+    if (p.gbk.size() < 4 || p.gbk.size() % 2 ||
+        p.gbk.size() > 2 * kMaxPhraseChars)
+      throw "PhraseTable.inc: bad length";
+    if (i > 0 && !(kPhrases[i - 1].gbk < p.gbk))
+      throw "PhraseTable.inc: out of order";
+    for (std::size_t c = 0; c < kMaxPhraseChars; ++c) {
+      const bool inside = c < p.gbk.size() / 2;
+      if (inside != (p.syllables[c] != 0) || p.syllables[c] > kSyllableCount)
+        throw "PhraseTable.inc: bad syllables";
+      if (inside && !HasCell(static_cast<unsigned char>(p.gbk[2 * c]),
+                             static_cast<unsigned char>(p.gbk[2 * c + 1])))
+        throw "PhraseTable.inc: not a GBK pair";
+    }
+  }
+  for (const CodeReading& r : kFrequentReadings)
+    if (!HasCell(r.code >> 8, r.code & 0xFF) || r.syllable == 0 ||
+        r.syllable > kSyllableCount)
+      throw "PhraseCharTable.inc: bad line";
+  return true;
+}
+static_assert(Check());
+
+} // namespace
+
+std::span<const ReadingPhrase> BuiltInPhrases() { return kPhrases; }
+
+std::span<const CodeReading> FrequentReadings() { return kFrequentReadings; }
+
+} // namespace qorvane

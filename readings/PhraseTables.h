@@ -1,0 +1,36 @@
+#pragma once
+
+// The tables of phrases and of characters' most frequent readings, derived
+// from Rime's luna_pinyin dictionary (LGPL-3). They live in the shared
+// library qorvane_phrases, apart from everything else, so that the LGPL
+// binds only that library.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace qorvane {
+
+/// The most characters of a phrase, a surname or a user's phrase.
+inline constexpr std::size_t kMaxPhraseChars = 8;
+
+/// A phrase of GBK hanzi and the syllable number of each character.
+struct ReadingPhrase {
+  std::string_view gbk;
+  std::array<std::uint16_t, kMaxPhraseChars> syllables;
+};
+
+/// A hanzi and the syllable number of its reading.
+struct CodeReading {
+  std::uint16_t code;
+  std::uint16_t syllable;
+};
+
+/// The phrases whose reading their characters do not give, in GBK byte order.
+std::span<const ReadingPhrase> BuiltInPhrases();
+
+/// The hanzi whose most frequent reading differs from the cell table's.
+std::span<const CodeReading> FrequentReadings();
+
+} // namespace qorvane

@@ -1,0 +1,30 @@
+#pragma once
+
+// The tables of the reading modes outside the phrase library: surnames and
+// every reading of each polyphone.
+
+#include "PhraseTables.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace qorvane {
+
+/// The surnames of tools/surnames.txt, one or two hanzi, in GBK byte order.
+std::span<const ReadingPhrase> Surnames();
+
+/// The most readings the every-reading table keeps for one hanzi.
+inline constexpr std::size_t kMaxCharReadings = 8;
+
+/// A polyphone and its readings, Unihan's kMandarin then kHanyuPinyin
+/// values, 0 after the last.
+struct CharReadings {
+  std::uint16_t code;
+  std::array<std::uint16_t, kMaxCharReadings> syllables;
+};
+
+/// The polyphones of GBK in code order.
+std::span<const CharReadings> Polyphones();
+
+} // namespace qorvane

@@ -1,0 +1,227 @@
+#include <qorvane/Convert.h>
+#include <qorvane/PinyinCode.h>
+#include <qorvane/Readings.h>
+
+#include "CellTable.h"
+#include "GbkLiteral.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace qorvane {
+namespace {
+
+using test::Gbk;
+
+struct Case {
+  const char* text; // UTF-8, turned into GBK
+  const char* code;
+};
+
+void ExpectInitials(ReadingMode mode, std::initializer_list<Case> cases) {
+  for (const Case& c : cases)
+    EXPECT_EQ(ConvertToInitials(Gbk(c.text), mode), c.code) << c.text;
+}
+
+TEST(Readings, PhrasesTakeTheReadingInContext) {
+  ExpectInitials(ReadingMode::kPhrases,
+                 {{"重庆", "CQ"},
+                  {"银行", "YH"},
+                  {"曾经", "CJ"},
+                  {"重庆银行", "CQYH"},
+                  {"长孙", "ZS"},
+                  {"音乐", "YY"},
+                  // a phrase at the end of the text, and one cut off by it
+                  {"我在重庆", "WZCQ"},
+                  {"我在重", "WZZ"},
+                  // overlapping phrases: 银行 is matched first, then 行长
+                  {"银行行长", "YHHZ"},
+                  // a phrase broken by ASCII is no phrase
+                  {"重 庆", "Z Q"},
+                  {"银x行", "YxX"},
+                  {"重庆abc 123", "CQabc 123"}});
+}
+
+TEST(Readings, LetterComesFromTheReadingNotTheRun) {
+  // GBK/4 hanzi whose codes sit inside the level-1 runs of Y, J and N.
+  EXPECT_EQ(ConvertToInitials(Gbk("詩維與")), "YJN");
+  for (ReadingMode mode : {ReadingMode::kPhrases, ReadingMode::kNames})
+    EXPECT_EQ(ConvertToInitials(Gbk("詩維與"), mode), "SWY");
+}
+
+TEST(Readings, MalformedGbkIsSplitAsTheLegacyCodeSplitsIt) {
+  // Each case has a lone lead byte or a pair broken by a low byte, so that
+  // the legacy split is what keeps 银 and 行 apart.
+  const std::string cases[] = {
+      Gbk("银") + "\xD0",             // a lead byte at the end
+      Gbk("银") + "\xD0\x30" + "x",   // a lead byte before a byte below 0x40
+      Gbk("银") + "\x80" + Gbk("行"), // 0x80 between the two
+      Gbk("银") + "\xFF" + Gbk("行"), // 0xFF between the two
+      "\xD0",                         // only a lead byte
+      "",                             // nothing at all
+  };
+  for (const std::string& text : cases) {
+    const std::string legacy = ConvertToInitials(text);
+    for (ReadingMode mode : {ReadingMode::kPhrases, ReadingMode::kNames})
+      EXPECT_EQ(ConvertToInitials(text, mode), legacy) << text;
+  }
+  // A pair with trail 0xFF has no cell: coded as the legacy code codes it.
+  const std::string noCell = Gbk("重庆") + "\xB0\xFF";
+  EXPECT_EQ(ConvertToInitials(noCell, ReadingMode::kPhrases),
+            "CQ" + ConvertToInitials("\xB0\xFF"));
+}
+
+TEST(Readings, WholeSyllablesUnderTheOptions) {
+  const std::string text = Gbk("重庆银行 ab，1");
+  struct OptionCase {
+    std::int32_t options, maxLen;
+    const char* code;
+  };
+  for (const OptionCase& c :
+       {OptionCase{0, 100, "CQYHAB1"},
+        OptionCase{pcFullSyllable, 100, "CHONGQINGYINHANGAB1"},
+        OptionCase{pcFullSyllable | pcKeepAll, 100, "CHONGQINGYINHANG AB,1"},
+        OptionCase{pcFullSyllable, 7, "CHONGQI"}, OptionCase{0, 0, ""},
+        OptionCase{-1, 100, ""}})
+    EXPECT_EQ(GetPinyinCode(text, c.options, c.maxLen, ReadingMode::kPhrases),
+              c.code)
+        << c.options << ' ' << c.maxLen;
+  EXPECT_EQ(
+      GetPinyinCode(Gbk("银行"), pcFullSyllable, 100, ReadingMode::kPhrases),
+      "YINHANG");
+  EXPECT_EQ(
+      GetPinyinCode(Gbk("行"), pcFullSyllable, 100, ReadingMode::kPhrases),
+      "XING");
+}
+
+TEST(Readings, NamesReadTheSurnameAsASurname) {
+  ExpectInitials(ReadingMode::kNames,
+                 {{"单雄信", "SXX"},
+                  {"曾国藩", "ZGF"},
+                  {"解缙", "XJ"},
+                  {"仇英", "QY"},
+                  {"朴正熙", "PZX"},
+                  {"区", "O"},
+                  // compound surnames, polyphonic or not
+                  {"长孙无忌", "ZSWJ"},
+                  {"尉迟恭", "YCG"},
+                  {"万俟", "MQ"},
+                  {"单于", "CY"},
+                  {"欧阳修", "OYX"},
+                  // a surname that is no polyphone
+                  {"王小明", "WXM"},
+                  // the rest of the name is coded as in the phrase mode
+                  {"单重庆", "SCQ"},
+                  // the surname never starts a phrase: 行长 is no phrase here
+                  {"行长", "XC"}});
+  // Out of a name, the same characters take their ordinary readings.
+  EXPECT_EQ(ConvertToInitials(Gbk("单雄信"), ReadingMode::kPhrases), "DXX");
+}
+
+TEST(Readings, EveryReadingListsTheLegacyCodeThenThePhraseCode) {
+  struct AllCase {
+    const char* text;
+    const char* codes;
+  };
+  for (const AllCase& c : {AllCase{"重庆", "ZQ,CQ"}, AllCase{"中国", "ZG"},
+                           AllCase{"银行", "YX,YH"}, AllCase{"单", "D,C,S"},
+                           AllCase{"a重b", "aZb,aCb"}})
+    EXPECT_EQ(ConvertToInitials(Gbk(c.text), ReadingMode::kAll), c.codes)
+        << c.text;
+  EXPECT_EQ(GetPinyinCode(Gbk("重庆"), pcFullSyllable, 100, ReadingMode::kAll),
+            "ZHONGQING,CHONGQING");
+}
+
+TEST(Readings, EveryReadingStopsAtSixteenCodes) {
+  // 单 reads dan, chan, shan: five of them make 243 combinations.
+  const std::string text = Gbk("单单单单单");
+  const std::string list = ConvertToInitials(text, ReadingMode::kAll);
+  std::vector<std::string> codes;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = list.find(',', start);
+    codes.push_back(list.substr(start, comma - start));
+    if (comma == std::string::npos)
+      break;
+    start = comma + 1;
+  }
+  ASSERT_EQ(codes.size(), kMaxReadingCodes);
+  EXPECT_EQ(std::set<std::string>(codes.begin(), codes.end()).size(),
+            kMaxReadingCodes);
+  // The legacy code, which is the phrase code here too, then the others:
+  // the first hanzi turns slowest, each in its order dan, chan, shan.
+  EXPECT_EQ(ConvertToInitials(text), "DDDDD");
+  EXPECT_EQ(ConvertToInitials(text, ReadingMode::kPhrases), "DDDDD");
+  EXPECT_EQ(codes[0], "DDDDD");
+  EXPECT_EQ(codes[1], "DDDDC");
+  EXPECT_EQ(codes[2], "DDDDS");
+  EXPECT_EQ(codes[3], "DDDCD");
+  EXPECT_EQ(codes[15], "DDCSD"); // combination 15: digits 0 0 1 2 0
+  // Two of them make nine, all of which fit.
+  const std::string two = ConvertToInitials(Gbk("单单"), ReadingMode::kAll);
+  EXPECT_EQ(two, "DD,DC,DS,CD,CC,CS,SD,SC,SS");
+}
+
+TEST(Readings, LegacyModeIsTheLegacyCode) {
+  for (const char* text : {"重庆银行", "单雄信", "詩維與", "中国abc 123"}) {
+    const std::string gbk = Gbk(text);
+    EXPECT_EQ(ConvertToInitials(gbk, ReadingMode::kLegacy),
+              ConvertToInitials(gbk));
+    for (std::int32_t options = 0; options < 8; ++options)
+      EXPECT_EQ(GetPinyinCode(gbk, options, 9, ReadingMode::kLegacy),
+                GetPinyinCode(gbk, options, 9));
+  }
+}
+
+TEST(Readings, ModeNames) {
+  EXPECT_EQ(ReadingModeFromName("legacy"), ReadingMode::kLegacy);
+  EXPECT_EQ(ReadingModeFromName("phrases"), ReadingMode::kPhrases);
+  EXPECT_EQ(ReadingModeFromName("names"), ReadingMode::kNames);
+  EXPECT_EQ(ReadingModeFromName("all"), ReadingMode::kAll);
+  EXPECT_EQ(ReadingModeFromName("Phrases"), std::nullopt);
+  EXPECT_EQ(ReadingModeFromName(""), std::nullopt);
+}
+
+// Every character that is no hanzi with a reading (each one-byte character,
+// each pair without a reading, a pair with trail 0xFF), alone and between
+// phrases, is coded in every mode exactly as the legacy code codes it.
+TEST(Readings, CharactersOutsideHanziAreCodedAsInTheLegacyCode) {
+  std::vector<std::string> others;
+  for (unsigned byte = 0; byte < 0x81; ++byte)
+    others.emplace_back(1, static_cast<char>(byte));
+  for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
+    for (unsigned trail = kFirstTrail; trail <= 0xFF; ++trail)
+      if (trail == 0xFF || CellTable[CellIndex(lead, trail)] == 0)
+        others.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+  ASSERT_GT(others.size(), 3000u);
+  const std::string before = Gbk("重庆"), after = Gbk("银行");
+  for (const std::string& c : others) {
+    const std::string text = before + c + after;
+    const std::string legacy = ConvertToInitials(c);
+    EXPECT_EQ(ConvertToInitials(text, ReadingMode::kPhrases),
+              "CQ" + legacy + "YH");
+    EXPECT_EQ(ConvertToInitials(c, ReadingMode::kNames), legacy);
+    EXPECT_EQ(ConvertToInitials(c, ReadingMode::kAll), legacy);
+    for (std::int32_t options = 0; options < 8; ++options) {
+      const std::string code = GetPinyinCode(c, options, 100);
+      for (ReadingMode mode :
+           {ReadingMode::kPhrases, ReadingMode::kNames, ReadingMode::kAll})
+        ASSERT_EQ(GetPinyinCode(c, options, 100, mode), code)
+            << int(mode) << ' ' << options << ' ' << int(c[0]);
+      ASSERT_EQ(GetPinyinCode(text, options, 100, ReadingMode::kPhrases),
+                GetPinyinCode(before, options, 100, ReadingMode::kPhrases) +
+                    code +
+                    GetPinyinCode(after, options, 100, ReadingMode::kPhrases));
+    }
+  }
+}
+
+TEST(Readings, AppendKeepsWhatIsThere) {
+  std::string code = "x";
+  AppendInitials(Gbk("重庆"), ReadingMode::kPhrases, code);
+  AppendPinyinCode(Gbk("重庆"), pcFullSyllable, 100, ReadingMode::kNames, code);
+  EXPECT_EQ(code, "xCQCHONGQING");
+}
+
+} // namespace
+} // namespace qorvane
