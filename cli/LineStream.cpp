@@ -127,7 +127,7 @@ void CodeBlock(LineCoder& coder, std::string_view text) {
   const std::size_t mark = output.buffer.size();
   try {
     if (settings.gbk) {
-      if (settings.options)
+      if (CodesLineByLine(settings))
         AppendLineCodes(settings, text, output.buffer);
       else
         AppendInitials(text, output.buffer);
@@ -136,7 +136,7 @@ void CodeBlock(LineCoder& coder, std::string_view text) {
       if (!AppendGbkFromUtf8(text, coder.gbk))
         return CodeEachLine(coder, text);
       coder.gbkCode.clear();
-      if (settings.options)
+      if (CodesLineByLine(settings))
         AppendLineCodes(settings, coder.gbk, coder.gbkCode);
       else
         AppendInitials(coder.gbk, coder.gbkCode);
@@ -160,7 +160,7 @@ void CodeBlock(LineCoder& coder, std::string_view text) {
     coder.heldFrom = output.buffer.rfind('\n') + 1;
   }
   // Nothing in a GBK initials code is ever refused: nothing need be held.
-  if (settings.gbk && !settings.options)
+  if (settings.gbk && !CodesLineByLine(settings))
     coder.heldFrom = output.buffer.size();
 }
 
@@ -168,7 +168,7 @@ void CodeBlock(LineCoder& coder, std::string_view text) {
 // ones start at data[begin]. Returns 0 when no cut is possible yet.
 std::size_t FindCut(const CodeSettings& settings, const char* data,
                     std::size_t begin, std::size_t end) {
-  if (settings.options) {
+  if (CodesLineByLine(settings)) {
     const void* lf = memrchr(data + begin, '\n', end - begin);
     return lf ? static_cast<const char*>(lf) - data + 1 : 0;
   }

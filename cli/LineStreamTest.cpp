@@ -140,8 +140,8 @@ TEST(LineStreamTest, BlocksCodeAsLinesDo) {
 // be valid: lines of hanzi, ASCII and emoji, some broken, against the
 // command's rule applied line by line.
 TEST(LineStreamTest, Utf8BlocksCodeAsLinesDo) {
-  const char* const pieces[] = {"中", "国", "a", " ", "😀", "\r", "给亍",
-                                "\xFF", "\xE4\xB8", "\xC0\xAF"};
+  const char* const pieces[] = {"中", "国",   "a",    " ",        "😀",
+                                "\r", "给亍", "\xFF", "\xE4\xB8", "\xC0\xAF"};
   std::string text, expected, errors;
   unsigned state = 1;
   for (int line = 1; line <= 400; ++line) {

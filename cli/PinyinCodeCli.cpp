@@ -8,10 +8,12 @@
 
 #include <charconv>
 #include <cstdint>
+#include <fstream>
 #include <istream>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 namespace qorvane {
@@ -22,7 +24,9 @@ constexpr std::string_view kUsage =
     "[TEXT...]\n"
     "       pinyincode --csv|--tsv [--column N|NAME] [--header "
     "[--header-name NAME]]\n"
-    "                  [--options N [--max-len M]] [--encoding utf-8|gbk]\n";
+    "                  [--options N [--max-len M]] [--encoding utf-8|gbk]\n"
+    "       either with [--readings legacy|phrases|names|all] "
+    "[--dictionary FILE]\n";
 
 constexpr std::string_view kHelp = R"(
 Gives the pinyin code of Chinese text.
@@ -39,6 +43,17 @@ combined by adding them:
   4  keep spaces, punctuation and other one-byte characters
 N is any 32-bit integer; a negative N gives empty results.
 
+With --readings M, hanzi are read in context instead (with or without
+--options); every other character is coded as above:
+  legacy   the code above, each character on its own (the default)
+  phrases  words matched longest first, else each hanzi's most frequent
+           reading; the letter comes from the reading: 重庆银行 gives CQYH
+  names    each text a personal name, its surname read as a surname, the
+           rest as phrases: 单雄信 gives SXX
+  all      for search keys, the codes of every reading of the polyphones,
+           the legacy code first, then the phrases code; at most 16, comma-
+           joined: 重庆 gives ZQ,CQ
+
 Options:
   --options N       code with these option bits
   --max-len M       cut each result to M bytes (with --options only; default:
@@ -51,6 +66,11 @@ Options:
   --header          the first row names the fields: it gets the added
                     field's name instead of a code
   --header-name S   the added field's name in the header (default: 拼音码)
+  --readings M      legacy (default), phrases, names or all, as above
+  --dictionary F    the user's own phrases, before the built-in ones: a line
+                    per phrase, the phrase, a tab, its syllables separated by
+                    spaces; "#" starts a comment; in the --encoding of the
+                    text. A bad line is named and nothing is coded (status 2)
   -h, --help        show this help
   --                end of options
 
@@ -90,6 +110,8 @@ struct Settings {
   bool header = false;
   std::optional<std::string> headerName;
   std::optional<std::string> column;
+  ReadingMode readings = ReadingMode::kLegacy;
+  std::optional<std::string> dictionary;
   std::vector<std::string> texts;
 };
 
@@ -139,7 +161,8 @@ std::string ParseArgs(const std::vector<std::string>& args,
       value = arg.substr(equals + 1);
     }
     if (name != "--options" && name != "--max-len" && name != "--encoding" &&
-        name != "--column" && name != "--header-name")
+        name != "--column" && name != "--header-name" && name != "--readings" &&
+        name != "--dictionary")
       return "unknown option '" + name + "'";
     if (!inlineValue) {
       if (i + 1 == args.size())
@@ -150,6 +173,18 @@ std::string ParseArgs(const std::vector<std::string>& args,
       if (value != "utf-8" && value != "gbk")
         return "--encoding must be utf-8 or gbk, not '" + value + "'";
       settings.gbk = value == "gbk";
+      continue;
+    }
+    if (name == "--readings") {
+      const std::optional<ReadingMode> mode = ReadingModeFromName(value);
+      if (!mode)
+        return "--readings must be legacy, phrases, names or all, not '" +
+               value + "'";
+      settings.readings = *mode;
+      continue;
+    }
+    if (name == "--dictionary") {
+      settings.dictionary = value;
       continue;
     }
     if (name == "--column" || name == "--header-name") {
@@ -171,6 +206,8 @@ std::string ParseArgs(const std::vector<std::string>& args,
   }
   if (settings.headerName && !settings.header)
     return "--header-name needs --header";
+  if (settings.dictionary && settings.readings == ReadingMode::kLegacy)
+    return "--dictionary needs --readings phrases, names or all";
   return {};
 }
 
@@ -201,7 +238,28 @@ CodeSettings GetCodeSettings(const Settings& settings) {
   code.maxLen =
       settings.maxLen.value_or(std::numeric_limits<std::int32_t>::max());
   code.gbk = settings.gbk;
+  code.readings = settings.readings;
   return code;
+}
+
+// Reads the user's dictionary named on the command line, in the encoding of
+// the text; on a bad line or an unreadable file, says where and returns
+// nullopt.
+std::optional<UserDictionary> LoadDictionary(const std::string& path, bool gbk,
+                                             std::ostream& err) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  if (!file || !(content << file.rdbuf())) {
+    err << "pinyincode: " << path << ": cannot read the dictionary\n";
+    return std::nullopt;
+  }
+  DictionaryError error;
+  std::optional<UserDictionary> dictionary = ParseUserDictionary(
+      content.str(), gbk ? DictionaryEncoding::kGbk : DictionaryEncoding::kUtf8,
+      error);
+  if (!dictionary)
+    err << "pinyincode: " << path << ": " << error.message << '\n';
+  return dictionary;
 }
 
 } // namespace
@@ -222,7 +280,14 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
     return out.flush() ? 0 : 1;
   }
 
-  const CodeSettings code = GetCodeSettings(settings);
+  CodeSettings code = GetCodeSettings(settings);
+  std::optional<UserDictionary> dictionary;
+  if (settings.dictionary) {
+    dictionary = LoadDictionary(*settings.dictionary, settings.gbk, err);
+    if (!dictionary)
+      return 2; // before anything is coded
+    code.dictionary = &*dictionary;
+  }
   StreamSettings stream;
   stream.interactive = inputIsTerminal;
   if (settings.csvDelimiter)

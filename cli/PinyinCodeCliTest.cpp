@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace qorvane {
@@ -42,6 +43,62 @@ TEST(PinyinCodeCliTest, CodesWithOptionsAndLimit) {
     EXPECT_EQ(run.status, 0) << args.back();
     EXPECT_EQ(run.out, out) << args.back();
   }
+}
+
+// The reading modes, one text per argument or per line of input: names
+// read each line as a name of its own, so the surname rule applies to every
+// line, not only to the first of a block.
+TEST(PinyinCodeCliTest, CodesInEachReadingMode) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, out;
+  };
+  const Case cases[] = {
+      {{"重庆银行"}, "", "ZQYX\n"},
+      {{"--readings", "legacy", "重庆银行"}, "", "ZQYX\n"},
+      {{"--readings", "phrases", "重庆银行"}, "", "CQYH\n"},
+      {{"--readings=phrases", "--options", "1", "重庆银行"},
+       "",
+       "CHONGQINGYINHANG\n"},
+      {{"--readings", "names", "单雄信"}, "", "SXX\n"},
+      {{"--readings", "names"}, "单雄信\r\n单雄信\n欧阳修", "SXX\r\nSXX\nOYX"},
+      {{"--readings", "phrases", "--encoding", "gbk"},
+       "\xD6\xD8\xC7\xEC\n",
+       "CQ\n"}, // 重庆 in GBK
+      {{"--readings", "all", "重庆"}, "", "ZQ,CQ\n"},
+      {{"--csv", "--readings", "phrases"}, "重庆银行,1\n", "重庆银行,1,CQYH\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunWith(c.args, c.input);
+    EXPECT_EQ(run.status, 0) << c.args.back();
+    EXPECT_EQ(run.out, c.out) << c.args.back();
+    EXPECT_EQ(run.err, "") << c.args.back();
+  }
+}
+
+TEST(PinyinCodeCliTest, UserDictionaryComesFirstAndABadLineStopsBeforeCoding) {
+  const std::string dir = testing::TempDir();
+  const std::string good = dir + "/good.txt", bad = dir + "/bad.txt";
+  std::ofstream(good) << "# our own words\n长大\tzhang da\n";
+  std::ofstream(bad) << "长大\tzhang da\n乐园\tle\n";
+
+  CliRun run = RunWith({"--readings", "phrases", "--dictionary", good, "长大"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "ZD\n");
+
+  run = RunWith({"--readings", "phrases", "--dictionary", bad}, "长大\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(bad + ": line 2: "), std::string::npos) << run.err;
+
+  run = RunWith({"--dictionary", good, "长大"});
+  EXPECT_EQ(run.status, 2) << "a dictionary means nothing to the legacy code";
+  run = RunWith({"--readings", "pinyin", "长大"});
+  EXPECT_EQ(run.status, 2);
+  run = RunWith(
+      {"--readings", "phrases", "--dictionary", dir + "/none.txt", "长大"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
 }
 
 TEST(PinyinCodeCliTest, KeepsEachLineEndOfStandardInput) {

@@ -9,9 +9,10 @@ namespace qorvane {
 void AppendGbkCode(const CodeSettings& settings, std::string_view gbk,
                    std::string& code) {
   if (settings.options)
-    AppendPinyinCode(gbk, *settings.options, settings.maxLen, code);
+    AppendPinyinCode(gbk, *settings.options, settings.maxLen, settings.readings,
+                     code, settings.dictionary);
   else
-    AppendInitials(gbk, code);
+    AppendInitials(gbk, settings.readings, code, settings.dictionary);
 }
 
 bool AppendTextCode(const CodeSettings& settings, std::string_view text,

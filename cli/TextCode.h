@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <qorvane/Readings.h>
+
 namespace qorvane {
 
 /// What pinyincode makes of a text: the initials code, or with options the
@@ -13,7 +15,16 @@ struct CodeSettings {
   std::optional<std::int32_t> options;
   std::int32_t maxLen = INT32_MAX;
   bool gbk = false;
+  ReadingMode readings = ReadingMode::kLegacy;
+  const UserDictionary* dictionary = nullptr; // may be null
 };
+
+/// Whether each line must be coded on its own: the pinyin code is cut line
+/// by line, and a reading mode reads a line as one phrase or name, which a
+/// cut anywhere else could split.
+inline bool CodesLineByLine(const CodeSettings& settings) {
+  return settings.options || settings.readings != ReadingMode::kLegacy;
+}
 
 /// Appends the code of GBK text to code.
 void AppendGbkCode(const CodeSettings& settings, std::string_view gbk,
