@@ -12,8 +12,8 @@ soname=$(readelf -d "$library" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
 # gives qorvane::GetPinyinCode.
 exported=$(nm -D --defined-only --demangle "$library" |
   awk '$3 != "QORVANE_1" { $1 = $2 = ""; print substr($0, 3) }' |
-  sed 's/@.*//; s/[[(].*//' | sort)
-public=$(sort <<'NAMES'
+  sed 's/@.*//; s/[[(].*//' | sort -u) # an overloaded name once
+public=$(sort -u <<'NAMES'
 qorvane_initials_gbk
 qorvane_initials_utf8
 qorvane_code_gbk
@@ -33,6 +33,14 @@ qorvane::FindInvalidUtf8
 qorvane::Utf8FromGbk
 qorvane::AppendGbkFromUtf8
 qorvane::AppendUtf8FromGbk
+qorvane_dictionary_new
+qorvane_dictionary_free
+qorvane_initials_readings_gbk
+qorvane_initials_readings_utf8
+qorvane_code_readings_gbk
+qorvane_code_readings_utf8
+qorvane::ReadingModeFromName
+qorvane::ParseUserDictionary
 NAMES
 )
 if [ "$exported" != "$public" ]; then

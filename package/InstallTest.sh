@@ -39,12 +39,15 @@ expect "C with pkg-config" "$c_expected" \
 # shellcheck disable=SC2046
 "${pkgconfig[@]}" cc -o "$tmp/c-static" "$source/bindings/c/examples/initials.c" \
   $("${pkgconfig[@]}" pkg-config --cflags qorvane) "$prefix/lib/libqorvane.a" \
+  -L"$prefix/lib" \
   $("${pkgconfig[@]}" pkg-config --libs-only-other --libs-only-l --static qorvane |
-    sed 's/-lqorvane//')
-if ldd "$tmp/c-static" | grep -q libqorvane; then
+    sed -E 's/-lqorvane( |$)/ /')
+# The phrase tables (LGPL-3) stay a shared library even then.
+if LD_LIBRARY_PATH="$prefix/lib" ldd "$tmp/c-static" | grep -q 'libqorvane\.so'; then
   echo "the static example still needs libqorvane.so"; failed=1
 fi
-expect "C with libqorvane.a" "$c_expected" "$("${clean[@]}" "$tmp/c-static")"
+expect "C with libqorvane.a" "$c_expected" \
+  "$("${clean[@]}" LD_LIBRARY_PATH="$prefix/lib" "$tmp/c-static")"
 
 if [ -z "$python" ]; then
   echo "Python: the module is not built"

@@ -201,6 +201,56 @@ static void TestThreads(void) {
   }
 }
 
+/* The reading modes, and a user's dictionary that comes before the
+ * built-in phrases; a bad dictionary line is named by its number. */
+static void TestReadings(void) {
+  static const struct {
+    int readings;
+    const char* text;
+    const char* code;
+  } kModes[] = {
+      {QORVANE_READINGS_LEGACY, "重庆银行", "ZQYX"},
+      {QORVANE_READINGS_PHRASES, "重庆银行", "CQYH"},
+      {QORVANE_READINGS_NAMES, "单雄信", "SXX"},
+      {QORVANE_READINGS_ALL, "重庆", "ZQ,CQ"},
+  };
+  char out[64];
+  size_t i, bad_line = 99;
+  qorvane_dictionary* dictionary;
+  for (i = 0; i < sizeof kModes / sizeof kModes[0]; ++i) {
+    const ptrdiff_t length = qorvane_initials_readings_utf8(
+        kModes[i].text, strlen(kModes[i].text), kModes[i].readings, NULL, out,
+        sizeof out);
+    CHECK(length == (ptrdiff_t)strlen(kModes[i].code) &&
+              strcmp(out, kModes[i].code) == 0,
+          "mode %d: %s gives \"%s\" (%d)", kModes[i].readings, kModes[i].text,
+          out, (int)length);
+  }
+  CHECK(qorvane_code_readings_gbk("\xD6\xD8\xC7\xEC", 4, QORVANE_FULL_SYLLABLE,
+                                  QORVANE_NO_LIMIT, QORVANE_READINGS_PHRASES,
+                                  NULL, out, sizeof out) == 9 &&
+            strcmp(out, "CHONGQING") == 0,
+        "重庆 in GBK, whole syllables, gives \"%s\"", out);
+  CHECK(qorvane_initials_readings_utf8("a", 1, 7, NULL, out, sizeof out) ==
+                QORVANE_INVALID_ARGUMENT &&
+            out[0] == '\0',
+        "an unknown mode is refused");
+
+  dictionary = qorvane_dictionary_new("长大\tzhang da\n",
+                                      strlen("长大\tzhang da\n"), 0, NULL);
+  CHECK(dictionary != NULL, "a good dictionary parses");
+  CHECK(qorvane_initials_readings_utf8("长大", 6, QORVANE_READINGS_PHRASES,
+                                       dictionary, out, sizeof out) == 2 &&
+            strcmp(out, "ZD") == 0,
+        "the user's reading comes first: \"%s\"", out);
+  qorvane_dictionary_free(dictionary);
+  qorvane_dictionary_free(NULL);
+
+  dictionary = qorvane_dictionary_new(
+      "# ok\n长大\tzhang\n", strlen("# ok\n长大\tzhang\n"), 0, &bad_line);
+  CHECK(dictionary == NULL && bad_line == 2, "bad line %d", (int)bad_line);
+}
+
 int main(void) {
   /* The threads first, so that they also race to the first use of the
    * code page tables. */
@@ -208,6 +258,7 @@ int main(void) {
   TestCases();
   TestBufferSizes();
   TestInvalidUtf8();
+  TestReadings();
   CHECK(strcmp(qorvane_version(), QORVANE_EXPECTED_VERSION) == 0,
         "version \"%s\"", qorvane_version());
   printf("%d passed, %d failed\n", passed, failed);

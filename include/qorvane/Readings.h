@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include <qorvane/Export.h>
 #include <qorvane/PinyinCode.h> // the option bits
 
 namespace qorvane {
@@ -28,7 +29,7 @@ enum class ReadingMode {
 };
 
 /// The mode named "legacy", "phrases", "names" or "all", or nullopt.
-std::optional<ReadingMode> ReadingModeFromName(std::string_view name);
+QORVANE_API std::optional<ReadingMode> ReadingModeFromName(std::string_view name);
 
 /// The most codes that kAll lists. The codes come in a fixed order: the
 /// legacy code, the kPhrases code, then the other combinations of the
@@ -66,29 +67,29 @@ inline constexpr std::size_t kMaxUserPhraseChars = 8;
 /// phrase's characters, a character outside GBK or no hanzi, text that is
 /// not of the encoding) returns nullopt and says why in error. A phrase
 /// given twice takes its last line.
-std::optional<UserDictionary> ParseUserDictionary(std::string_view text,
+QORVANE_API std::optional<UserDictionary> ParseUserDictionary(std::string_view text,
                                                   DictionaryEncoding encoding,
                                                   DictionaryError& error);
 
 /// The initials code of GBK text in a mode, by the "转换" rule: a hanzi's
 /// upper-case initial, a one-byte character as typed. kLegacy gives
 /// ConvertToInitials(text); dictionary may be null.
-std::string ConvertToInitials(std::string_view text, ReadingMode mode,
+QORVANE_API std::string ConvertToInitials(std::string_view text, ReadingMode mode,
                               const UserDictionary* dictionary = nullptr);
 
 /// Appends ConvertToInitials(text, mode, dictionary) to code.
-void AppendInitials(std::string_view text, ReadingMode mode, std::string& code,
+QORVANE_API void AppendInitials(std::string_view text, ReadingMode mode, std::string& code,
                     const UserDictionary* dictionary = nullptr);
 
 /// The pinyin code of GBK text in a mode, under GetPinyinCode's options and
 /// cut to maxLen bytes as it cuts (in kAll, each code is cut). kLegacy gives
 /// GetPinyinCode(text, options, maxLen).
-std::string GetPinyinCode(std::string_view text, std::int32_t options,
+QORVANE_API std::string GetPinyinCode(std::string_view text, std::int32_t options,
                           std::int32_t maxLen, ReadingMode mode,
                           const UserDictionary* dictionary = nullptr);
 
 /// Appends GetPinyinCode(text, options, maxLen, mode, dictionary) to code.
-void AppendPinyinCode(std::string_view text, std::int32_t options,
+QORVANE_API void AppendPinyinCode(std::string_view text, std::int32_t options,
                       std::int32_t maxLen, ReadingMode mode, std::string& code,
                       const UserDictionary* dictionary = nullptr);
 

@@ -41,6 +41,7 @@ extern "C" {
 #define QORVANE_INVALID_UTF8 (-1)
 #define QORVANE_OUT_OF_MEMORY (-2)
 #define QORVANE_INTERNAL_ERROR (-3) /* code page 936 unavailable, say */
+#define QORVANE_INVALID_ARGUMENT (-4)
 
 /* The initials code, as the window's "转换" gives it: 中国abc 123 gives
  * ZGabc 123. */
@@ -63,6 +64,45 @@ QORVANE_C_API ptrdiff_t qorvane_code_utf8(const char* text, size_t length,
  * sequence, or -1 when text is valid UTF-8. */
 QORVANE_C_API ptrdiff_t qorvane_invalid_utf8_offset(const char* text,
                                                     size_t length);
+
+/* Reading modes, as pinyincode --readings names them: the legacy code (each
+ * character on its own), phrases, personal names, every reading. */
+#define QORVANE_READINGS_LEGACY 0
+#define QORVANE_READINGS_PHRASES 1
+#define QORVANE_READINGS_NAMES 2
+#define QORVANE_READINGS_ALL 3
+
+/* A user's dictionary of phrases and readings, read by the phrase and
+ * names modes before the built-in ones. */
+typedef struct qorvane_dictionary qorvane_dictionary;
+
+/* Parses a dictionary: a line per phrase, the phrase, a tab, its syllables
+ * separated by spaces; "#" starts a comment. The text is GBK when gbk is
+ * not 0, else UTF-8. Returns a dictionary that the caller frees with
+ * qorvane_dictionary_free, or NULL: then *error_line (when error_line is
+ * not NULL) is the number of the first bad line, or 0 when memory ran out. */
+QORVANE_C_API qorvane_dictionary* qorvane_dictionary_new(const char* text,
+                                                         size_t length,
+                                                         int gbk,
+                                                         size_t* error_line);
+QORVANE_C_API void qorvane_dictionary_free(qorvane_dictionary* dictionary);
+
+/* The initials code and the pinyin code in a reading mode, with a user's
+ * dictionary or NULL. An unknown mode gives QORVANE_INVALID_ARGUMENT. */
+QORVANE_C_API ptrdiff_t qorvane_initials_readings_gbk(
+    const char* text, size_t length, int readings,
+    const qorvane_dictionary* dictionary, char* out, size_t out_size);
+QORVANE_C_API ptrdiff_t qorvane_initials_readings_utf8(
+    const char* text, size_t length, int readings,
+    const qorvane_dictionary* dictionary, char* out, size_t out_size);
+QORVANE_C_API ptrdiff_t qorvane_code_readings_gbk(
+    const char* text, size_t length, int32_t options, int32_t max_len,
+    int readings, const qorvane_dictionary* dictionary, char* out,
+    size_t out_size);
+QORVANE_C_API ptrdiff_t qorvane_code_readings_utf8(
+    const char* text, size_t length, int32_t options, int32_t max_len,
+    int readings, const qorvane_dictionary* dictionary, char* out,
+    size_t out_size);
 
 /* The library's version, "1.0.0" say. */
 QORVANE_C_API const char* qorvane_version(void);

@@ -1,0 +1,132 @@
+// The reading modes in the C interface. A file and a target of their own,
+// so that a program that links the C interface statically without them
+// (the database extensions) does not take the phrase library along.
+#include <qorvane/qorvane_c.h>
+
+#include "CallGuard.h"
+
+#include <qorvane/Readings.h>
+
+#include <optional>
+
+struct qorvane_dictionary {
+  qorvane::UserDictionary dictionary;
+};
+
+namespace {
+
+using namespace qorvane::c_api;
+
+std::optional<qorvane::ReadingMode> ModeOf(int readings) {
+  switch (readings) {
+  case QORVANE_READINGS_LEGACY:
+    return qorvane::ReadingMode::kLegacy;
+  case QORVANE_READINGS_PHRASES:
+    return qorvane::ReadingMode::kPhrases;
+  case QORVANE_READINGS_NAMES:
+    return qorvane::ReadingMode::kNames;
+  case QORVANE_READINGS_ALL:
+    return qorvane::ReadingMode::kAll;
+  default:
+    return std::nullopt;
+  }
+}
+
+const qorvane::UserDictionary* Of(const qorvane_dictionary* dictionary) {
+  return dictionary ? &dictionary->dictionary : nullptr;
+}
+
+// Runs a job in a reading mode; an unknown mode is an error of its own.
+template <typename Job>
+ptrdiff_t InMode(int readings, char* out, size_t out_size, Job job) {
+  const std::optional<qorvane::ReadingMode> mode = ModeOf(readings);
+  if (!mode) {
+    if (out_size > 0)
+      out[0] = '\0';
+    return QORVANE_INVALID_ARGUMENT;
+  }
+  return job(*mode);
+}
+
+} // namespace
+
+extern "C" {
+
+qorvane_dictionary* qorvane_dictionary_new(const char* text, size_t length,
+                                           int gbk, size_t* error_line) {
+  try {
+    qorvane::DictionaryError error;
+    std::optional<qorvane::UserDictionary> parsed =
+        qorvane::ParseUserDictionary(View(text, length),
+                                     gbk ? qorvane::DictionaryEncoding::kGbk
+                                         : qorvane::DictionaryEncoding::kUtf8,
+                                     error);
+    if (!parsed) {
+      if (error_line)
+        *error_line = error.line;
+      return nullptr;
+    }
+    return new qorvane_dictionary{std::move(*parsed)};
+  } catch (...) {
+    if (error_line)
+      *error_line = 0;
+    return nullptr;
+  }
+}
+
+void qorvane_dictionary_free(qorvane_dictionary* dictionary) {
+  delete dictionary;
+}
+
+ptrdiff_t qorvane_initials_readings_gbk(const char* text, size_t length,
+                                        int readings,
+                                        const qorvane_dictionary* dictionary,
+                                        char* out, size_t out_size) {
+  return InMode(readings, out, out_size, [&](qorvane::ReadingMode mode) {
+    return Guarded(out, out_size, [&] {
+      return Deliver(
+          qorvane::ConvertToInitials(View(text, length), mode, Of(dictionary)),
+          out, out_size);
+    });
+  });
+}
+
+ptrdiff_t qorvane_initials_readings_utf8(const char* text, size_t length,
+                                         int readings,
+                                         const qorvane_dictionary* dictionary,
+                                         char* out, size_t out_size) {
+  return InMode(readings, out, out_size, [&](qorvane::ReadingMode mode) {
+    return InUtf8(text, length, out, out_size, [&](std::string_view gbk) {
+      return qorvane::ConvertToInitials(gbk, mode, Of(dictionary));
+    });
+  });
+}
+
+ptrdiff_t qorvane_code_readings_gbk(const char* text, size_t length,
+                                    int32_t options, int32_t max_len,
+                                    int readings,
+                                    const qorvane_dictionary* dictionary,
+                                    char* out, size_t out_size) {
+  return InMode(readings, out, out_size, [&](qorvane::ReadingMode mode) {
+    return Guarded(out, out_size, [&] {
+      return Deliver(qorvane::GetPinyinCode(View(text, length), options,
+                                            max_len, mode, Of(dictionary)),
+                     out, out_size);
+    });
+  });
+}
+
+ptrdiff_t qorvane_code_readings_utf8(const char* text, size_t length,
+                                     int32_t options, int32_t max_len,
+                                     int readings,
+                                     const qorvane_dictionary* dictionary,
+                                     char* out, size_t out_size) {
+  return InMode(readings, out, out_size, [&](qorvane::ReadingMode mode) {
+    return InUtf8(text, length, out, out_size, [&](std::string_view gbk) {
+      return qorvane::GetPinyinCode(gbk, options, max_len, mode,
+                                    Of(dictionary));
+    });
+  });
+}
+
+} // extern "C"
