@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +23,58 @@ struct Job {
   bool initials;
   std::int32_t options;
   std::int32_t maxLen;
+  qorvane::ReadingMode readings;
+  const qorvane::UserDictionary* dictionary; // may be null
 };
 
 void AppendCode(const Job& job, std::string_view gbk, std::string& code) {
   if (job.initials)
-    qorvane::AppendInitials(gbk, code);
+    qorvane::AppendInitials(gbk, job.readings, code, job.dictionary);
   else
-    qorvane::AppendPinyinCode(gbk, job.options, job.maxLen, code);
+    qorvane::AppendPinyinCode(gbk, job.options, job.maxLen, job.readings, code,
+                              job.dictionary);
+}
+
+qorvane::ReadingMode GetReadings(const std::string& name) {
+  const std::optional<qorvane::ReadingMode> mode =
+      qorvane::ReadingModeFromName(name);
+  if (!mode)
+    throw py::value_error("readings must be 'legacy', 'phrases', 'names' or "
+                          "'all', not '" +
+                          name + "'");
+  return *mode;
+}
+
+// A user's dictionary from its text: str is UTF-8, bytes GBK.
+qorvane::UserDictionary ParseDictionary(const py::handle& text) {
+  qorvane::DictionaryError error;
+  std::optional<qorvane::UserDictionary> dictionary;
+  if (PyBytes_Check(text.ptr())) {
+    dictionary = qorvane::ParseUserDictionary(
+        std::string_view(PyBytes_AS_STRING(text.ptr()),
+                         static_cast<std::size_t>(PyBytes_GET_SIZE(text.ptr()))),
+        qorvane::DictionaryEncoding::kGbk, error);
+  } else if (PyUnicode_Check(text.ptr())) {
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+    if (utf8 == nullptr)
+      throw py::error_already_set();
+    dictionary = qorvane::ParseUserDictionary(
+        std::string_view(utf8, static_cast<std::size_t>(size)),
+        qorvane::DictionaryEncoding::kUtf8, error);
+  } else {
+    throw py::type_error(std::string("the dictionary's text is ") +
+                         Py_TYPE(text.ptr())->tp_name + ", not str or bytes");
+  }
+  if (!dictionary)
+    throw py::value_error(error.message);
+  return *dictionary;
+}
+
+const qorvane::UserDictionary* GetDictionary(const py::handle& dictionary) {
+  if (dictionary.is_none())
+    return nullptr;
+  return dictionary.cast<const qorvane::UserDictionary*>();
 }
 
 // Where a text was in the call, for the error messages.
@@ -224,36 +270,58 @@ PYBIND11_MODULE(qorvane, module) {
 
   module.def(
       "initials",
-      [](const py::handle& text) {
-        return Code({true, 0, 0}, text);
+      [](const py::handle& text, const std::string& readings,
+         const py::handle& dictionary) {
+        return Code({true, 0, 0, GetReadings(readings),
+                     GetDictionary(dictionary)},
+                    text);
       },
-      py::arg("text"),
-      "initials(text)\n--\n\n"
+      py::arg("text"), py::arg("readings") = "legacy",
+      py::arg("dictionary") = py::none(),
+      "initials(text, readings='legacy', dictionary=None)\n--\n\n"
       "The initials code of text, as the window's \"转换\" gives it: the\n"
       "upper-case initial of each hanzi, one-byte characters as typed.\n\n"
       "    >>> qorvane.initials(\"中国abc 123\")\n"
       "    'ZGabc 123'\n\n"
+      "readings reads hanzi in context instead: 'phrases' (重庆银行 gives\n"
+      "CQYH), 'names' (单雄信 gives SXX), 'all' (every reading, for search\n"
+      "keys: 重庆 gives ZQ,CQ); dictionary, a Dictionary, comes before the\n"
+      "built-in phrases there.\n\n"
       "text is a str, bytes (GBK) or an iterable of them; the result has\n"
       "the same form. Raises ValueError for a str with a lone surrogate,\n"
       "TypeError for anything else.");
 
   module.def(
       "code",
-      [](const py::handle& text, std::int32_t options,
-         const py::handle& maxLen) {
-        return Code({false, options, GetMaxLen(maxLen)}, text);
+      [](const py::handle& text, std::int32_t options, const py::handle& maxLen,
+         const std::string& readings, const py::handle& dictionary) {
+        return Code({false, options, GetMaxLen(maxLen), GetReadings(readings),
+                     GetDictionary(dictionary)},
+                    text);
       },
       py::arg("text"), py::arg("options") = 0, py::arg("max_len") = py::none(),
-      "code(text, options=0, max_len=None)\n--\n\n"
+      py::arg("readings") = "legacy", py::arg("dictionary") = py::none(),
+      "code(text, options=0, max_len=None, readings='legacy', "
+      "dictionary=None)\n--\n\n"
       "The pinyin code of text under the option bits FULL_SYLLABLE,\n"
       "MARK_UNKNOWN and KEEP_ALL, cut to max_len bytes of its GBK form\n"
       "(None: no limit; a negative options or a max_len of 0 or less gives\n"
       "the empty code).\n\n"
       "    >>> qorvane.code(\"中国\", qorvane.FULL_SYLLABLE)\n"
       "    'ZHONGGUO'\n\n"
+      "readings and dictionary as for initials().\n\n"
       "text is a str, bytes (GBK) or an iterable of them; the result has\n"
       "the same form. Raises ValueError for a str with a lone surrogate,\n"
       "TypeError for anything else.");
+
+  py::class_<qorvane::UserDictionary>(
+      module, "Dictionary",
+      "Dictionary(text)\n--\n\n"
+      "A user's own phrases and readings for the 'phrases', 'names' and\n"
+      "'all' readings: a line per phrase, the phrase, a tab, its syllables\n"
+      "separated by spaces; '#' starts a comment. text is a str, or bytes\n"
+      "in GBK. Raises ValueError naming the first bad line.")
+      .def(py::init(&ParseDictionary), py::arg("text"));
 
   module.attr("FULL_SYLLABLE") = qorvane::pcFullSyllable;
   module.attr("MARK_UNKNOWN") = qorvane::pcMarkUnknown;

@@ -1,23 +1,52 @@
 """Pinyin codes of Chinese text: 中国 gives ZG."""
 
-from typing import Iterable, overload
+from typing import Iterable, Literal, overload
 
 FULL_SYLLABLE: int
 MARK_UNKNOWN: int
 KEEP_ALL: int
 __version__: str
 
+Readings = Literal["legacy", "phrases", "names", "all"]
+
+class Dictionary:
+    def __init__(self, text: str | bytes) -> None: ...
+
 @overload
-def initials(text: str) -> str: ...
+def initials(
+    text: str, readings: Readings = "legacy", dictionary: Dictionary | None = None
+) -> str: ...
 @overload
-def initials(text: bytes) -> bytes: ...
+def initials(
+    text: bytes, readings: Readings = "legacy", dictionary: Dictionary | None = None
+) -> bytes: ...
 @overload
-def initials(text: Iterable[str | bytes]) -> list[str | bytes]: ...
-@overload
-def code(text: str, options: int = 0, max_len: int | None = None) -> str: ...
-@overload
-def code(text: bytes, options: int = 0, max_len: int | None = None) -> bytes: ...
+def initials(
+    text: Iterable[str | bytes],
+    readings: Readings = "legacy",
+    dictionary: Dictionary | None = None,
+) -> list[str | bytes]: ...
 @overload
 def code(
-    text: Iterable[str | bytes], options: int = 0, max_len: int | None = None
+    text: str,
+    options: int = 0,
+    max_len: int | None = None,
+    readings: Readings = "legacy",
+    dictionary: Dictionary | None = None,
+) -> str: ...
+@overload
+def code(
+    text: bytes,
+    options: int = 0,
+    max_len: int | None = None,
+    readings: Readings = "legacy",
+    dictionary: Dictionary | None = None,
+) -> bytes: ...
+@overload
+def code(
+    text: Iterable[str | bytes],
+    options: int = 0,
+    max_len: int | None = None,
+    readings: Readings = "legacy",
+    dictionary: Dictionary | None = None,
 ) -> list[str | bytes]: ...

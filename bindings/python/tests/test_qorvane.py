@@ -145,3 +145,32 @@ def test_stub_and_docstrings_match_the_module():
         assert function.__text_signature__ and "ValueError" in function.__doc__
     assert inspect.signature(qorvane.code).parameters["max_len"].default is None
     assert qorvane.__doc__ and qorvane.__version__.count(".") == 2
+
+
+@pytest.mark.parametrize(
+    "call, expected",
+    [
+        (lambda: qorvane.initials("重庆银行"), "ZQYX"),
+        (lambda: qorvane.initials("重庆银行", readings="phrases"), "CQYH"),
+        (lambda: qorvane.initials("单雄信", readings="names"), "SXX"),
+        (lambda: qorvane.initials("重庆", readings="all"), "ZQ,CQ"),
+        (lambda: qorvane.code("重庆", qorvane.FULL_SYLLABLE, readings="phrases"),
+         "CHONGQING"),
+        (lambda: qorvane.initials("重庆".encode("gbk"), readings="phrases"), b"CQ"),
+        (lambda: qorvane.initials(["单雄信", "欧阳修"], readings="names"),
+         ["SXX", "OYX"]),
+    ],
+)
+def test_reading_modes(call, expected):
+    assert call() == expected
+
+
+def test_user_dictionary_comes_first_and_a_bad_line_is_named():
+    ours = qorvane.Dictionary("# our words\n长大\tzhang da\n")
+    assert qorvane.initials("长大", readings="phrases", dictionary=ours) == "ZD"
+    gbk = qorvane.Dictionary("长大\tzhang da\n".encode("gbk"))
+    assert qorvane.initials("长大", readings="phrases", dictionary=gbk) == "ZD"
+    with pytest.raises(ValueError, match="line 2"):
+        qorvane.Dictionary("长大\tzhang da\n乐园\tle\n")
+    with pytest.raises(ValueError, match="readings"):
+        qorvane.initials("长大", readings="pinyin")
