@@ -238,18 +238,19 @@ inline const unsigned char* PutGbkOf(const unsigned char* p,
   return p;
 }
 
-// Encodes valid UTF-8; out has room for utf8.size() bytes.
-char* PutGbkScalar(std::string_view utf8, const std::uint16_t* encode,
-                   char* out) {
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  const auto* const end = p + utf8.size();
-  while (p < end) {
+// Encodes the characters of valid UTF-8 that start from p before until
+// (the last may end after it); out has room for a byte a byte and three
+// more. Returns the byte after the last one encoded.
+const unsigned char* PutGbkScalar(const unsigned char* p,
+                                  const unsigned char* until,
+                                  const std::uint16_t* encode, char*& out) {
+  while (p < until) {
     if (*p < 0x80)
       *out++ = static_cast<char>(*p++);
     else
       p = PutGbkOf(p, encode, out);
   }
-  return out;
+  return p;
 }
 
 // The UTF-8 form of the GBK character that starts at p, as a 4-byte store
@@ -405,24 +406,24 @@ QORVANE_AVX2 inline void Copy32(char* out, const unsigned char* p) {
                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
 }
 
-QORVANE_AVX2 char* PutGbkBlocks(std::string_view utf8,
-                                const std::uint16_t* encode, char* out) {
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  const auto* const end = p + utf8.size();
-  while (p < end) {
+QORVANE_AVX2 const unsigned char* PutGbkBlocks(const unsigned char* p,
+                                               const unsigned char* until,
+                                               const std::uint16_t* encode,
+                                               char*& out) {
+  while (p < until) {
     if (*p >= 0x80) {
       p = PutGbkOf(p, encode, out);
       continue;
     }
     // ASCII: whole runs of 32 bytes, then a byte.
-    while (end - p >= 32 && AllAscii(p)) {
+    while (until - p >= 32 && AllAscii(p)) {
       Copy32(out, p);
       p += 32, out += 32;
     }
-    if (p < end && *p < 0x80)
+    if (p < until && *p < 0x80)
       *out++ = static_cast<char>(*p++);
   }
-  return out;
+  return p;
 }
 
 QORVANE_AVX2 const unsigned char* PutUtf8Blocks(const unsigned char* p,
@@ -496,18 +497,30 @@ bool AppendGbkFromUtf8On(BoundaryPath path, std::string_view utf8,
   if (FindInvalidUtf8On(path, utf8) != std::string_view::npos)
     return false;
   const std::uint16_t* const encode = Tables().encode.data();
-  // No character is longer in GBK than in UTF-8.
+  // No character is longer in GBK than in UTF-8, so the text's length is
+  // reserved; it is filled a stretch at a time, so that the memory touched
+  // stays within the result and a stretch.
+  constexpr std::size_t kStretch = 16 << 10, kSlack = 4;
+  const auto* const first = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = first + utf8.size();
   const std::size_t start = gbk.size();
-  gbk.resize(start + utf8.size());
-  char* const begin = gbk.data() + start;
-  char* end;
+  gbk.reserve(start + utf8.size() + kSlack);
+  std::size_t written = 0;
+  for (const unsigned char* p = first; p < end;) {
+    const unsigned char* const until =
+        std::size_t(end - p) > kStretch ? p + kStretch : end;
+    gbk.resize(start + written + (until - p) + kSlack);
+    char* const begin = gbk.data() + start;
+    char* out = begin + written;
 #if QORVANE_HAVE_BOUNDARY_BLOCKS
-  if (UseBlocks(path))
-    end = PutGbkBlocks(utf8, encode, begin);
-  else
+    if (UseBlocks(path))
+      p = PutGbkBlocks(p, until, encode, out);
+    else
 #endif
-    end = PutGbkScalar(utf8, encode, begin);
-  gbk.resize(start + (end - begin));
+      p = PutGbkScalar(p, until, encode, out);
+    written = out - begin;
+  }
+  gbk.resize(start + written);
   return true;
 }
 
@@ -521,6 +534,7 @@ void AppendUtf8FromGbkOn(BoundaryPath path, std::string_view gbk,
   const auto* const first = reinterpret_cast<const unsigned char*>(gbk.data());
   const auto* const end = first + gbk.size();
   const std::size_t start = utf8.size();
+  utf8.reserve(start + gbk.size() / 2 * 3 + kSlack); // pairs and ASCII
   std::size_t written = 0;
   for (const unsigned char* p = first; p < end;) {
     const unsigned char* const until =

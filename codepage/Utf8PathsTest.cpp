@@ -136,8 +136,8 @@ TEST_F(BoundaryBlocksTest, EveryTwoByteInputDecodesAlike) {
   ASSERT_EQ(Utf8(BoundaryPath::kBlocks, text), Utf8(BoundaryPath::kScalar, text));
 }
 
-// The result grows a stretch of 16 KiB at a time; a pair across the end of
-// a stretch is still one character, its trail byte ASCII or not.
+// The result is filled a stretch of 16 KiB at a time; a pair across the end
+// of a stretch is still one character, its trail byte ASCII or not.
 TEST(Utf8FromGbkStretchTest, PairsAcrossStretchesStayWhole) {
   for (BoundaryPath path : kPaths)
     for (std::size_t before : {16383, 16384, 32767}) {
@@ -145,6 +145,9 @@ TEST(Utf8FromGbkStretchTest, PairsAcrossStretchesStayWhole) {
       EXPECT_EQ(Utf8(path, a + "\xD6\xD0" "b"), a + "中b") << before;
       EXPECT_EQ(Utf8(path, a + "\x81\x40" "b"), a + "丂b") << before;
       EXPECT_EQ(Utf8(path, a + "\xD6"), a + "\uFFFD") << before;
+      // And the other way: a character across the end of a stretch.
+      EXPECT_EQ(Gbk(path, a + "中b"), a + "\xD6\xD0" "b") << before;
+      EXPECT_EQ(Gbk(path, a + "😀b"), a + "?b") << before;
     }
 }
 

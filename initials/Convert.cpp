@@ -80,7 +80,7 @@ void AppendInitialsOn(CodePath path, std::string_view text, std::string& code) {
   // A two-byte character gives at most two bytes here (⑩, Θ), so the code
   // is never longer than the text.
   AppendByStretches(
-      text, 2, std::numeric_limits<std::size_t>::max(), code,
+      text, 2, text.size(), std::numeric_limits<std::size_t>::max(), code,
       [&](std::size_t pos, std::size_t until, char*& out, std::size_t limit) {
         return PutByteCode(path, kConvertRule, text, pos, until, out, limit);
       });

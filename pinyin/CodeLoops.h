@@ -69,14 +69,16 @@ std::size_t PutSyllableCode(CodePath path, std::string_view text,
 inline constexpr std::size_t kLoopSlack = 64;
 
 /// Appends to code what put(pos, until, out, limit) writes for text, cut to
-/// maxLen bytes. The result grows a stretch of the text at a time by what
-/// that stretch may need (widestPair bytes a two-byte character), so that
-/// memory stays within a small multiple of the result; a short text is
-/// written on the stack first, so that a short result needs no allocation
-/// beyond the string's own.
+/// maxLen bytes. The result is reserved at expected bytes up front and
+/// grows beyond that if it must, and it is filled a 16 KiB stretch of the
+/// text at a time by what that stretch may need (widestPair bytes a
+/// two-byte character), so the memory it touches stays within the result
+/// and one stretch. A short text is written on the stack first, so that a
+/// short result needs no allocation beyond the string's own.
 template <class Put>
 void AppendByStretches(std::string_view text, std::size_t widestPair,
-                       std::size_t maxLen, std::string& code, Put put) {
+                       std::size_t expected, std::size_t maxLen,
+                       std::string& code, Put put) {
   constexpr std::size_t kShortText = 64, kStretch = 16 << 10;
   const auto need = [widestPair](std::size_t bytes) {
     return (bytes + 1) / 2 * widestPair + 1; // a pair may end past until
@@ -90,6 +92,7 @@ void AppendByStretches(std::string_view text, std::size_t widestPair,
     return;
   }
   const std::size_t start = code.size();
+  code.reserve(start + std::min(maxLen, expected) + kLoopSlack);
   std::size_t pos = 0, written = 0;
   while (pos < text.size() && written < maxLen) {
     const std::size_t until = std::min(text.size(), pos + kStretch);

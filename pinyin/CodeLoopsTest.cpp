@@ -35,6 +35,13 @@ bool IsPair(unsigned lead, unsigned trail) {
   return lead >= 0x81 && lead <= 0xFE && trail >= 0x40;
 }
 
+std::string Repeat(std::string_view piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i)
+    text += piece;
+  return text;
+}
+
 std::string Code(CodePath path, std::string_view text, std::int32_t options,
                  std::int32_t maxLen = kNoLimit) {
   std::string code;
@@ -129,16 +136,22 @@ TEST(CodePathsTest, AppendsAfterWhatIsThere) {
   }
 }
 
-// The whole-syllable result grows with what it holds: a long text that
-// gives almost nothing leaves a small string, not three times the text.
-TEST(CodePathsTest, WholeSyllablesTakeMemoryByTheResult) {
-  const std::string text(8 << 20, '.');
-  for (CodePath path : {CodePath::kScalar, CodePath::kBlocks}) {
-    std::string code;
-    AppendPinyinCodeOn(path, text, pcFullSyllable, kNoLimit, code);
-    EXPECT_EQ(code, "");
-    EXPECT_LT(code.capacity(), std::size_t{256} << 10);
-  }
+// The whole-syllable result is reserved at one and a half times the text
+// and grows from there by need, never at the most it could take (six bytes
+// a pair, three times the text) up front.
+TEST(CodePathsTest, WholeSyllablesReserveByNeed) {
+  const std::size_t size = 8 << 20;
+  const std::pair<std::string, std::size_t> cases[] = {
+      {std::string(size, '.'), 0},                // gives nothing
+      {Repeat("\xB4\xB4", size / 2), size / 2 * 6}, // 创 CHUANG, the most
+  };
+  for (const auto& [text, length] : cases)
+    for (CodePath path : {CodePath::kScalar, CodePath::kBlocks}) {
+      std::string code;
+      AppendPinyinCodeOn(path, text, pcFullSyllable, kNoLimit, code);
+      EXPECT_EQ(code.size(), length);
+      EXPECT_LE(code.capacity(), std::max(size / 2 * 3, 2 * length) + (256 << 10));
+    }
 }
 
 } // namespace

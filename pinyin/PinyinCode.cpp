@@ -39,7 +39,9 @@ void AppendPinyinCodeOn(CodePath path, std::string_view text,
   // Once the limit is reached nothing later can change the cut result, so
   // the loops stop there.
   if (options & pcFullSyllable) {
-    AppendByStretches(text, kMaxPairCodeLength, maxBytes, code,
+    // Whole syllables of a Chinese text run about 1.3 times its GBK bytes.
+    AppendByStretches(text, kMaxPairCodeLength, text.size() / 2 * 3, maxBytes,
+                      code,
                       [&](std::size_t pos, std::size_t until, char*& out,
                           std::size_t limit) {
                         return PutSyllableCode(path, text, options, pos, until,
@@ -48,9 +50,9 @@ void AppendPinyinCodeOn(CodePath path, std::string_view text,
     return;
   }
   const ByteCodeRule rule = InitialsRule(options);
-  // A numeral or Greek letter gives two bytes.
+  // A numeral or Greek letter gives two bytes, but never more than its own.
   AppendByStretches(
-      text, 2, maxBytes, code,
+      text, 2, text.size(), maxBytes, code,
       [&](std::size_t pos, std::size_t until, char*& out, std::size_t limit) {
         return PutByteCode(path, rule, text, pos, until, out, limit);
       });
