@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
-  clang libclang-rt-14-dev
+  "${BENCH_PACKAGES[@]}" clang libclang-rt-14-dev
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"

@@ -83,6 +83,9 @@ void AppendInitialsOn(CodePath path, std::string_view text, std::string& code) {
       text, 2, text.size(), std::numeric_limits<std::size_t>::max(), code,
       [&](std::size_t pos, std::size_t until, char*& out, std::size_t limit) {
         return PutByteCode(path, kConvertRule, text, pos, until, out, limit);
+      },
+      [&](char*& out, std::size_t limit) {
+        PutByteCodeScalar(kConvertRule, text, 0, text.size(), out, out + limit);
       });
 }
 

@@ -29,15 +29,9 @@ constexpr OneByteTable BuildOneByte(bool upperCase, bool keepAll) {
   return table;
 }
 
-// Pieces in eight slots, so that writing one is a fixed-size copy.
-struct Piece {
-  char text[8];
-  std::uint8_t length;
-};
-
 // Each syllable upper-cased; index 0 stands for no reading.
-constexpr std::array<Piece, kSyllableCount + 1> BuildSyllablePieces() {
-  std::array<Piece, kSyllableCount + 1> pieces{};
+constexpr std::array<SyllablePiece, kSyllableCount + 1> BuildSyllablePieces() {
+  std::array<SyllablePiece, kSyllableCount + 1> pieces{};
   for (unsigned n = 1; n <= kSyllableCount; ++n) {
     const std::string_view text = SyllableText(n);
     pieces[n].length = static_cast<std::uint8_t>(text.size());
@@ -46,85 +40,16 @@ constexpr std::array<Piece, kSyllableCount + 1> BuildSyllablePieces() {
   return pieces;
 }
 
-constinit const std::array<Piece, kSyllableCount + 1> kSyllablePieces =
-    BuildSyllablePieces();
-
 } // namespace
+
+constinit const std::array<SyllablePiece, kSyllableCount + 1> kSyllablePieces =
+    BuildSyllablePieces();
 
 constinit const OneByteTable kOneByteUpperKept = BuildOneByte(true, true);
 constinit const OneByteTable kOneByteUpperAlnum = BuildOneByte(true, false);
 constinit const OneByteTable kOneByteAsTyped = BuildOneByte(false, true);
 
 namespace {
-
-// The scalar loops: one step a character, one table lookup for a one-byte
-// character or a common pair; the rare pairs go to the pair's own rule.
-
-std::size_t PutByteCodeScalar(const ByteCodeRule& rule, std::string_view text,
-                              std::size_t pos, std::size_t until, char*& out,
-                              const char* stop) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  char* o = out;
-  while (pos < until && o < stop) {
-    const unsigned c = bytes[pos];
-    if (GbkCharLength(text, pos) == 1) {
-      const OneByteCode one = rule.oneByte[c];
-      *o = one.byte;
-      o += one.kept;
-      pos += 1;
-      continue;
-    }
-    const unsigned d = bytes[pos + 1];
-    pos += 2;
-    char entry = rule.rows[c][d - kFirstTrail];
-    if (entry == kPairUnknown)
-      entry = rule.unknown;
-    if (entry == kPairSlow) [[unlikely]] {
-      o = rule.slowPair(static_cast<unsigned char>(c),
-                        static_cast<unsigned char>(d), rule.options, o);
-    } else {
-      *o = entry;
-      o += entry != kPairNothing;
-    }
-  }
-  out = o;
-  return pos;
-}
-
-// The whole syllable of a pair with a reading, as one fixed-size copy.
-inline char* PutSyllablePair(unsigned c, unsigned d, std::int32_t options,
-                             char* out) {
-  const unsigned syllable =
-      d <= unsigned(kLastTrail) ? CellTable[CellIndex(c, d)] : 0;
-  if (syllable == 0) [[unlikely]]
-    return PutPairCode(static_cast<unsigned char>(c),
-                       static_cast<unsigned char>(d), options, out);
-  std::memcpy(out, kSyllablePieces[syllable].text, 8);
-  return out + kSyllablePieces[syllable].length;
-}
-
-std::size_t PutSyllableCodeScalar(std::string_view text, std::int32_t options,
-                                  std::size_t pos, std::size_t until,
-                                  char*& out, const char* stop) {
-  const OneByteTable& oneByte =
-      (options & pcKeepAll) ? kOneByteUpperKept : kOneByteUpperAlnum;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  char* o = out;
-  while (pos < until && o < stop) {
-    const unsigned c = bytes[pos];
-    if (GbkCharLength(text, pos) == 1) {
-      const OneByteCode one = oneByte[c];
-      *o = one.byte;
-      o += one.kept;
-      pos += 1;
-      continue;
-    }
-    o = PutSyllablePair(c, bytes[pos + 1], options, o);
-    pos += 2;
-  }
-  out = o;
-  return pos;
-}
 
 #if QORVANE_HAVE_BLOCKS
 
@@ -154,6 +79,12 @@ QORVANE_BLOCKS inline __m256i MayLead(__m256i x) { // 0x81-0xFE
 
 QORVANE_BLOCKS inline __m256i MayTrail(__m256i x) { // 0x40 and above
   return _mm256_cmpeq_epi8(_mm256_max_epu8(x, _mm256_set1_epi8(0x40)), x);
+}
+
+// The bytes equal to byte.
+QORVANE_BLOCKS inline std::uint64_t Equal(__m256i lo, __m256i hi, char byte) {
+  const __m256i v = _mm256_set1_epi8(byte);
+  return Mask(_mm256_cmpeq_epi8(lo, v), _mm256_cmpeq_epi8(hi, v));
 }
 
 QORVANE_BLOCKS inline __m256i Upper(__m256i x) {
@@ -237,20 +168,26 @@ QORVANE_BLOCKS std::size_t PutByteCodeBlocks(const ByteCodeRule& rule,
         rule.keepAll ? ~std::uint64_t{0} : Mask(Alnum(lo), Alnum(hi));
     _mm256_store_si256(reinterpret_cast<__m256i*>(block), lo);
     _mm256_store_si256(reinterpret_cast<__m256i*>(block + 32), hi);
-    std::uint64_t nothing = 0;
-    bool slow = false;
+    // One load a pair; the marks are found afterwards for the whole block.
     for (std::uint64_t m = leads; m != 0; m = _blsr_u64(m)) {
       const unsigned i = static_cast<unsigned>(_tzcnt_u64(m));
-      char entry = rows[p[i]][p[i + 1] - kFirstTrail];
-      entry = entry == kPairUnknown ? rule.unknown : entry;
-      slow |= entry == kPairSlow;
-      nothing |= std::uint64_t(entry == kPairNothing) << i;
-      block[i] = static_cast<unsigned char>(entry);
+      block[i] = static_cast<unsigned char>(rows[p[i]][p[i + 1] - kFirstTrail]);
     }
-    if (slow) {
+    const __m256i codeLo =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
+    const __m256i codeHi =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(block + 32));
+    if ((Equal(codeLo, codeHi, kPairSlow) & leads) != 0) {
       pos = PutByteCodeScalar(rule, text, pos, pos + 64, out, stop);
       continue;
     }
+    const std::uint64_t unknown = Equal(codeLo, codeHi, kPairUnknown) & leads;
+    std::uint64_t nothing = Equal(codeLo, codeHi, kPairNothing) & leads;
+    if (rule.unknown == kPairNothing)
+      nothing |= unknown;
+    else
+      for (std::uint64_t m = unknown; m != 0; m = _blsr_u64(m))
+        block[_tzcnt_u64(m)] = static_cast<unsigned char>(rule.unknown);
     out = Compact(block, (oneByte & kept) | (leads & ~nothing), out);
     pos += 64 + (leads >> 63);
   }
@@ -345,7 +282,8 @@ std::size_t PutByteCode(CodePath path, const ByteCodeRule& rule,
                         std::size_t until, char*& out, std::size_t limit) {
   const char* const stop = out + limit;
 #if QORVANE_HAVE_BLOCKS
-  if (path == CodePath::kBlocks && BlockPathSupported())
+  // A text shorter than a block (a name) goes straight to the scalar loop.
+  if (path == CodePath::kBlocks && until - pos > 64 && BlockPathSupported())
     pos = PutByteCodeBlocks(rule, text, pos, until, out, stop);
 #else
   (void)path;
@@ -358,7 +296,7 @@ std::size_t PutSyllableCode(CodePath path, std::string_view text,
                             std::size_t until, char*& out, std::size_t limit) {
   const char* const stop = out + limit;
 #if QORVANE_HAVE_BLOCKS
-  if (path == CodePath::kBlocks && BlockPathSupported())
+  if (path == CodePath::kBlocks && until - pos > 64 && BlockPathSupported())
     pos = PutSyllableCodeBlocks(text, options, pos, until, out, stop);
 #else
   (void)path;

@@ -46,6 +46,10 @@ void AppendPinyinCodeOn(CodePath path, std::string_view text,
                           std::size_t limit) {
                         return PutSyllableCode(path, text, options, pos, until,
                                                out, limit);
+                      },
+                      [&](char*& out, std::size_t limit) {
+                        PutSyllableCodeScalar(text, options, 0, text.size(),
+                                              out, out + limit);
                       });
     return;
   }
@@ -55,6 +59,9 @@ void AppendPinyinCodeOn(CodePath path, std::string_view text,
       text, 2, text.size(), maxBytes, code,
       [&](std::size_t pos, std::size_t until, char*& out, std::size_t limit) {
         return PutByteCode(path, rule, text, pos, until, out, limit);
+      },
+      [&](char*& out, std::size_t limit) {
+        PutByteCodeScalar(rule, text, 0, text.size(), out, out + limit);
       });
 }
 

@@ -23,3 +23,6 @@ BUILD_PACKAGES=(cmake make g++ pkg-config bzip2 unicode-data libgtest-dev
 # What driving the real window under Xvfb needs (icewm draws only the title
 # bar buttons that the window asks for).
 DESKTOP_TEST_PACKAGES=(xvfb xauth icewm xdotool xclip)
+
+# What the real-text mix of the benchmarks is made from (bench/make_real_text.sh).
+BENCH_PACKAGES=(manpages-zh fortunes-zh gettext)
