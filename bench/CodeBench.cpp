@@ -208,6 +208,24 @@ void Iconv(benchmark::State& state, const Text& text, const char* to,
   Done(state, text.gbk.size(), text.characters);
 }
 
+// The same loops into one reused string, as AppendInitials and
+// AppendPinyinCode allow: the loop without the fresh pages of a new result.
+void Reused(benchmark::State& state, const Text& text, Path path,
+            std::int32_t options) {
+  if (Skip(state, text, path) || path == Path::kBefore)
+    return;
+  std::string code;
+  for (auto _ : state) {
+    code.clear();
+    if (options < 0)
+      AppendInitialsOn(ToCodePath(path), text.gbk, code);
+    else
+      AppendPinyinCodeOn(ToCodePath(path), text.gbk, options, kNoLimit, code);
+    benchmark::DoNotOptimize(code.data());
+  }
+  Done(state, text.gbk.size(), text.characters);
+}
+
 void Memcpy(benchmark::State& state, const Text& text) {
   if (Skip(state, text, Path::kScalar))
     return;
@@ -268,6 +286,18 @@ void Register() {
           [text = text, path](benchmark::State& s) { RoundTrip(s, text(), path); })
           ->Unit(unit);
     }
+    for (Path path : {Path::kScalar, Path::kBlocks})
+      for (std::int32_t options : {-1, 0, 1}) {
+        const char* loop = options < 0 ? "ConvertToInitials"
+                           : options == 0 ? "Initials"
+                                          : "Syllables";
+        benchmark::RegisterBenchmark(
+            (std::string(loop) + "/" + textName + "/" + Name(path) + "-reused")
+                .c_str(),
+            [text = text, path, options](benchmark::State& s) {
+              Reused(s, text(), path, options);
+            })->Unit(unit);
+      }
     benchmark::RegisterBenchmark(
         (std::string("GbkFromUtf8/") + textName + "/iconv").c_str(),
         [text = text](benchmark::State& s) {

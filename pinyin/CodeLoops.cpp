@@ -234,9 +234,11 @@ QORVANE_BLOCKS std::size_t PutSyllableCodeBlocks(std::string_view text,
     for (std::uint64_t m = leads; m != 0; m = _blsr_u64(m)) {
       const unsigned i = static_cast<unsigned>(_tzcnt_u64(m));
       const std::size_t before = _mm_popcnt_u64(_bzhi_u64(kept, i));
-      CopyShort(o, packed + done, before - done);
-      o += before - done;
-      done = before;
+      if (before != done) { // most pairs follow a pair
+        CopyShort(o, packed + done, before - done);
+        o += before - done;
+        done = before;
+      }
       o = PutSyllablePair(p[i], p[i + 1], options, o);
     }
     const std::size_t all = _mm_popcnt_u64(kept);
