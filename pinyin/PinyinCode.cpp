@@ -14,9 +14,9 @@ char* PutPairCode(unsigned char lead, unsigned char trail, std::int32_t options,
 
 namespace {
 
-// The initials code under options: the shared per-pair initials, and the
-// pair rule for the rest.
-ByteCodeRule InitialsRule(std::int32_t options) {
+// The initials code under each set of pcMarkUnknown and pcKeepAll: the
+// shared per-pair initials, and the pair rule for the rest.
+constexpr ByteCodeRule InitialsRule(std::int32_t options) {
   const bool keepAll = options & pcKeepAll;
   return {kCoderRows[keepAll],
           keepAll ? kOneByteUpperKept : kOneByteUpperAlnum,
@@ -26,6 +26,10 @@ ByteCodeRule InitialsRule(std::int32_t options) {
           options,
           PutPairCode};
 }
+
+constexpr ByteCodeRule kInitialsRules[] = {
+    InitialsRule(0), InitialsRule(pcMarkUnknown), InitialsRule(pcKeepAll),
+    InitialsRule(pcMarkUnknown | pcKeepAll)};
 
 } // namespace
 
@@ -53,7 +57,7 @@ void AppendPinyinCodeOn(CodePath path, std::string_view text,
                       });
     return;
   }
-  const ByteCodeRule rule = InitialsRule(options);
+  const ByteCodeRule& rule = kInitialsRules[options >> 1];
   // A numeral or Greek letter gives two bytes, but never more than its own.
   AppendByStretches(
       text, 2, text.size(), maxBytes, code,
