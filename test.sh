@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
-  "${DATABASE_TEST_PACKAGES[@]}" clang libclang-rt-14-dev
+  "${DATABASE_TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" clang libclang-rt-14-dev
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
@@ -24,11 +24,15 @@ echo "== Tests"
 build build -DCMAKE_BUILD_TYPE=Release
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
-echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+# The sanitized suite takes the scalar loop wherever the library chooses its
+# path (QORVANE_SCALAR), so that both loops are tested on any machine: the
+# first stage ran the block loop where the CPU has it, and the tests that
+# set the two loops side by side run in both stages.
+echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer, scalar loop"
 build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORVANE_BUILD_BENCH=OFF \
   -DCMAKE_C_FLAGS="$SANITIZE" -DCMAKE_CXX_FLAGS="$SANITIZE" \
   -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+QORVANE_SCALAR=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 
 echo "== Fuzzing, ${FUZZ_SECONDS} s a target"
@@ -38,8 +42,8 @@ CC=clang CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$SANITIZE -fsanitize=fuzzer-no-link" \
   -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE"
 fuzz_failed=0
-for target in FuzzPinyinCode FuzzTextInitials FuzzConvert FuzzCodePage FuzzReadings \
-    FuzzQtBoundary; do
+for target in FuzzPinyinCode FuzzTextInitials FuzzConvert FuzzCodePage FuzzCodePaths \
+    FuzzReadings FuzzQtBoundary; do
   # New inputs go to the build tree; the committed seeds stay as they are.
   mkdir -p "build-fuzz/corpus/$target" "build-fuzz/findings"
   if build-fuzz/fuzz/$target -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 \

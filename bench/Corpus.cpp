@@ -1,5 +1,7 @@
 #include "Corpus.h"
 
+#include <fstream>
+#include <iterator>
 #include <random>
 
 namespace qorvane::bench {
@@ -65,6 +67,11 @@ std::vector<std::string> ShortNames(std::size_t count) {
       AppendHanzi(random, name);
   }
   return names;
+}
+
+std::string ReadRealText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace qorvane::bench

@@ -1,30 +1,74 @@
 #include <qorvane/CodePage936.h>
 
 #include "Cp936Characters.h"
+#include "Utf8Paths.h"
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace qorvane {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+// A character's UTF-8 form packed for one 4-byte store: the bytes in memory
+// order, then their count; kUnassigned marks a code that code page 936
+// leaves unassigned (its bytes are those of U+FFFD).
+using PackedUtf8 = std::uint32_t;
+constexpr PackedUtf8 kUnassigned = 0x80000000;
+
 // glibc's iconv holds the mapping; it is asked once for every code and the
-// answers are kept in two tables, built on first use.
+// answers are kept in two tables, built on first use (384 KiB).
 struct Cp936Tables {
-  // The character of each GBK code, by lead * 256 + trail; 0 where the code
-  // is unassigned. One-byte codes sit at index byte (0x80 is the euro sign).
-  std::vector<char32_t> decode = std::vector<char32_t>(0x10000, 0);
-  // The GBK code of each BMP character, 0 where code page 936 lacks it;
+  // The UTF-8 form of each GBK code, by lead * 256 + trail. One-byte codes
+  // sit at index byte (0x80 is the euro sign).
+  std::vector<PackedUtf8> decode = std::vector<PackedUtf8>(0x10000, 0);
+  // The GBK code of each BMP character, "?" where code page 936 lacks it;
   // codes below 0x100 are one byte.
-  std::vector<std::uint16_t> encode = std::vector<std::uint16_t>(0x10000, 0);
+  std::vector<std::uint16_t> encode =
+      std::vector<std::uint16_t>(0x10000, '?');
 };
+
+PackedUtf8 Pack(char32_t ch) {
+  unsigned char bytes[4] = {};
+  unsigned length;
+  if (ch < 0x80) {
+    bytes[0] = static_cast<unsigned char>(ch), length = 1;
+  } else if (ch < 0x800) {
+    bytes[0] = static_cast<unsigned char>(0xC0 | ch >> 6);
+    bytes[1] = static_cast<unsigned char>(0x80 | (ch & 0x3F));
+    length = 2;
+  } else if (ch < 0x10000) {
+    bytes[0] = static_cast<unsigned char>(0xE0 | ch >> 12);
+    bytes[1] = static_cast<unsigned char>(0x80 | (ch >> 6 & 0x3F));
+    bytes[2] = static_cast<unsigned char>(0x80 | (ch & 0x3F));
+    length = 3;
+  } else {
+    throw std::runtime_error("CP936 decodes a code outside the BMP");
+  }
+  bytes[3] = static_cast<unsigned char>(length);
+  PackedUtf8 packed;
+  std::memcpy(&packed, bytes, 4);
+  return packed;
+}
+
+unsigned PackedLength(PackedUtf8 packed) {
+  unsigned char bytes[4];
+  std::memcpy(bytes, &packed, 4);
+  return bytes[3] & 3;
+}
 
 struct IconvCloser {
   void operator()(iconv_t cd) const { iconv_close(cd); }
@@ -60,18 +104,22 @@ char32_t ReadUtf32(const char* bytes) {
 
 Cp936Tables BuildTables() {
   Cp936Tables tables;
+  std::fill(tables.decode.begin(), tables.decode.end(),
+            Pack(kReplacement) | kUnassigned);
   std::unique_ptr<void, IconvCloser> toUnicode(OpenIconv("UTF-32BE", "CP936"));
   char out[16];
   for (unsigned byte = 0; byte < 0x100; ++byte) {
     const char in = static_cast<char>(byte);
-    if (ConvertOne(toUnicode.get(), &in, 1, out, sizeof out) == 4)
-      tables.decode[byte] = ReadUtf32(out);
+    if (ConvertOne(toUnicode.get(), &in, 1, out, sizeof out) == 4 &&
+        ReadUtf32(out) != 0)
+      tables.decode[byte] = Pack(ReadUtf32(out));
   }
   for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
     for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
       const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      if (ConvertOne(toUnicode.get(), in, 2, out, sizeof out) == 4)
-        tables.decode[lead << 8 | trail] = ReadUtf32(out);
+      if (ConvertOne(toUnicode.get(), in, 2, out, sizeof out) == 4 &&
+          ReadUtf32(out) != 0)
+        tables.decode[lead << 8 | trail] = Pack(ReadUtf32(out));
     }
 
   std::unique_ptr<void, IconvCloser> fromUnicode(
@@ -148,12 +196,374 @@ void AppendUtf8(char32_t ch, std::string& out) {
   }
 }
 
+// The scalar loops, a character a step.
+
+std::size_t FindInvalidUtf8Scalar(std::string_view utf8) {
+  char32_t ch;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::size_t length = DecodeUtf8(utf8, pos, ch);
+    if (length == 0)
+      return pos;
+    pos += length;
+  }
+  return std::string_view::npos;
+}
+
+// The GBK code of the character that starts at p in valid UTF-8, written to
+// out; returns the byte after the character. One table lookup; a character
+// outside the BMP is never in code page 936.
+inline const unsigned char* PutGbkOf(const unsigned char* p,
+                                     const std::uint16_t* encode,
+                                     char*& out) {
+  const unsigned b0 = p[0];
+  char32_t ch;
+  if (b0 < 0xE0) {
+    ch = (b0 & 0x1F) << 6 | (p[1] & 0x3F);
+    p += 2;
+  } else if (b0 < 0xF0) {
+    ch = (b0 & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    p += 3;
+  } else {
+    *out++ = '?';
+    return p + 4;
+  }
+  const unsigned code = encode[ch];
+  if (code > 0xFF) {
+    out[0] = static_cast<char>(code >> 8);
+    out[1] = static_cast<char>(code & 0xFF);
+    out += 2;
+  } else {
+    *out++ = static_cast<char>(code);
+  }
+  return p;
+}
+
+// Encodes the characters of valid UTF-8 that start from p before until
+// (the last may end after it); out has room for a byte a byte and three
+// more. Returns the byte after the last one encoded.
+const unsigned char* PutGbkScalar(const unsigned char* p,
+                                  const unsigned char* until,
+                                  const std::uint16_t* encode, char*& out) {
+  while (p < until) {
+    if (*p < 0x80)
+      *out++ = static_cast<char>(*p++);
+    else
+      p = PutGbkOf(p, encode, out);
+  }
+  return p;
+}
+
+// The UTF-8 form of the GBK character that starts at p, as a 4-byte store
+// to out; returns the byte after the character. A well-formed pair is one
+// character, one U+FFFD if unassigned, so that its trail byte is not
+// misread as the lead of another; a byte on its own is 0x80, the euro
+// sign, or no GBK.
+inline const unsigned char* PutUtf8Of(const unsigned char* p,
+                                      const unsigned char* end,
+                                      const PackedUtf8* decode, char*& out) {
+  const unsigned lead = p[0];
+  PackedUtf8 packed;
+  if (p + 1 < end && lead >= 0x81 && lead <= 0xFE && p[1] >= 0x40 &&
+      p[1] <= 0xFE && p[1] != 0x7F) {
+    packed = decode[lead << 8 | p[1]];
+    p += 2;
+  } else {
+    packed = decode[lead];
+    p += 1;
+  }
+  std::memcpy(out, &packed, 4);
+  out += PackedLength(packed);
+  return p;
+}
+
+// Decodes the characters that start from p before until (the last may end
+// one byte later) to out, which has room for 3 bytes a byte and one more;
+// returns the byte after the last one decoded.
+const unsigned char* PutUtf8Scalar(const unsigned char* p,
+                                   const unsigned char* until,
+                                   const unsigned char* end,
+                                   const PackedUtf8* decode, char*& out) {
+  while (p < until) {
+    if (*p < 0x80)
+      *out++ = static_cast<char>(*p++);
+    else
+      p = PutUtf8Of(p, end, decode, out);
+  }
+  return p;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QORVANE_HAVE_BOUNDARY_BLOCKS 1
+
+// The block loops.
+
+#define QORVANE_AVX2 __attribute__((target("avx2")))
+
+// Valid UTF-8 in 32-byte blocks, after Keiser and Lemire ("Validating
+// UTF-8 in less than one instruction per byte", 2021): three nibble
+// lookups give, for each pair of neighbouring bytes, the set of errors
+// that pair could be part of; their AND is empty unless the pair is bad,
+// but for the continuations that a 3- or 4-byte lead needs further on,
+// which are checked from the bytes two and three back.
+constexpr std::uint8_t kTooShort = 1 << 0, kTooLong = 1 << 1,
+                       kOverlong3 = 1 << 2, kTooLarge = 1 << 3,
+                       kSurrogate = 1 << 4, kOverlong2 = 1 << 5,
+                       kTooLarge1000 = 1 << 6, kOverlong4 = 1 << 6,
+                       kTwoConts = 1 << 7;
+constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
+
+QORVANE_AVX2 inline __m256i Table16(std::uint8_t b0, std::uint8_t b1,
+                                    std::uint8_t b2, std::uint8_t b3,
+                                    std::uint8_t b4, std::uint8_t b5,
+                                    std::uint8_t b6, std::uint8_t b7,
+                                    std::uint8_t b8, std::uint8_t b9,
+                                    std::uint8_t b10, std::uint8_t b11,
+                                    std::uint8_t b12, std::uint8_t b13,
+                                    std::uint8_t b14, std::uint8_t b15) {
+  return _mm256_setr_epi8(
+      char(b0), char(b1), char(b2), char(b3), char(b4), char(b5), char(b6),
+      char(b7), char(b8), char(b9), char(b10), char(b11), char(b12),
+      char(b13), char(b14), char(b15), char(b0), char(b1), char(b2),
+      char(b3), char(b4), char(b5), char(b6), char(b7), char(b8), char(b9),
+      char(b10), char(b11), char(b12), char(b13), char(b14), char(b15));
+}
+
+// The block before input shifted in by n bytes.
+template <int N>
+QORVANE_AVX2 inline __m256i Previous(__m256i input, __m256i before) {
+  return _mm256_alignr_epi8(
+      input, _mm256_permute2x128_si256(before, input, 0x21), 16 - N);
+}
+
+QORVANE_AVX2 inline __m256i HighNibbles(__m256i x) {
+  return _mm256_and_si256(_mm256_srli_epi16(x, 4), _mm256_set1_epi8(0x0F));
+}
+
+QORVANE_AVX2 inline __m256i BlockErrors(__m256i input, __m256i before) {
+  const __m256i byte1High = Table16(
+      kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
+      kTooLong, kTwoConts, kTwoConts, kTwoConts, kTwoConts,
+      kTooShort | kOverlong2, kTooShort,
+      kTooShort | kOverlong3 | kSurrogate,
+      kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);
+  constexpr std::uint8_t kLarge = kCarry | kTooLarge | kTooLarge1000;
+  const __m256i byte1Low = Table16(
+      kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2,
+      kCarry, kCarry, kCarry | kTooLarge, kLarge, kLarge, kLarge, kLarge,
+      kLarge, kLarge, kLarge, kLarge, kLarge | kSurrogate, kLarge, kLarge);
+  constexpr std::uint8_t kCont = kTooLong | kOverlong2 | kTwoConts;
+  const __m256i byte2High = Table16(
+      kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+      kTooShort, kTooShort, kCont | kOverlong3 | kTooLarge1000 | kOverlong4,
+      kCont | kOverlong3 | kTooLarge, kCont | kSurrogate | kTooLarge,
+      kCont | kSurrogate | kTooLarge, kTooShort, kTooShort, kTooShort,
+      kTooShort);
+  const __m256i prev1 = Previous<1>(input, before);
+  const __m256i special = _mm256_and_si256(
+      _mm256_and_si256(
+          _mm256_shuffle_epi8(byte1High, HighNibbles(prev1)),
+          _mm256_shuffle_epi8(byte1Low,
+                              _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)))),
+      _mm256_shuffle_epi8(byte2High, HighNibbles(input)));
+  // Where a byte must be the second or third continuation of a 3- or
+  // 4-byte lead; there kTwoConts (bit 7) is expected, and nowhere else.
+  const __m256i third =
+      _mm256_subs_epu8(Previous<2>(input, before), _mm256_set1_epi8(0x60));
+  const __m256i fourth = _mm256_subs_epu8(Previous<3>(input, before),
+                                          _mm256_set1_epi8(0x70));
+  const __m256i must23 = _mm256_and_si256(_mm256_or_si256(third, fourth),
+                                          _mm256_set1_epi8(char(0x80)));
+  return _mm256_xor_si256(must23, special);
+}
+
+QORVANE_AVX2 bool IsValidUtf8Blocks(std::string_view utf8) {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::size_t size = utf8.size();
+  __m256i before = _mm256_setzero_si256(), errors = _mm256_setzero_si256();
+  std::size_t pos = 0;
+  for (; pos + 32 <= size; pos += 32) {
+    const __m256i input =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + pos));
+    errors = _mm256_or_si256(errors, BlockErrors(input, before));
+    before = input;
+  }
+  // The rest, padded with ASCII NULs, which also shows a sequence cut
+  // short at the end.
+  alignas(32) unsigned char last[32] = {};
+  std::memcpy(last, p + pos, size - pos);
+  const __m256i input = _mm256_load_si256(reinterpret_cast<const __m256i*>(last));
+  errors = _mm256_or_si256(errors, BlockErrors(input, before));
+  return _mm256_testz_si256(errors, errors);
+}
+
+QORVANE_AVX2 inline bool AllAscii(const unsigned char* p) {
+  return _mm256_movemask_epi8(
+             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))) == 0;
+}
+
+QORVANE_AVX2 inline void Copy32(char* out, const unsigned char* p) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
+
+QORVANE_AVX2 const unsigned char* PutGbkBlocks(const unsigned char* p,
+                                               const unsigned char* until,
+                                               const std::uint16_t* encode,
+                                               char*& out) {
+  while (p < until) {
+    if (*p >= 0x80) {
+      p = PutGbkOf(p, encode, out);
+      continue;
+    }
+    // ASCII: whole runs of 32 bytes, then a byte.
+    while (until - p >= 32 && AllAscii(p)) {
+      Copy32(out, p);
+      p += 32, out += 32;
+    }
+    if (p < until && *p < 0x80)
+      *out++ = static_cast<char>(*p++);
+  }
+  return p;
+}
+
+QORVANE_AVX2 const unsigned char* PutUtf8Blocks(const unsigned char* p,
+                                                const unsigned char* until,
+                                                const unsigned char* end,
+                                                const PackedUtf8* decode,
+                                                char*& out) {
+  while (p < until) {
+    if (*p >= 0x80) {
+      p = PutUtf8Of(p, end, decode, out);
+      continue;
+    }
+    while (until - p >= 32 && AllAscii(p)) {
+      Copy32(out, p);
+      p += 32, out += 32;
+    }
+    if (p < until && *p < 0x80)
+      *out++ = static_cast<char>(*p++);
+  }
+  return p;
+}
+
+bool CpuHasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+#else
+#define QORVANE_HAVE_BOUNDARY_BLOCKS 0
+bool CpuHasAvx2() { return false; }
+#endif
+
+bool UseBlocks(BoundaryPath path) {
+#if QORVANE_HAVE_BOUNDARY_BLOCKS
+  return path == BoundaryPath::kBlocks && BoundaryBlocksSupported();
+#else
+  (void)path;
+  return false;
+#endif
+}
+
 } // namespace
+
+bool BoundaryBlocksSupported() {
+  static const bool supported = CpuHasAvx2();
+  return supported;
+}
+
+BoundaryPath DefaultBoundaryPath() {
+  static const BoundaryPath path = [] {
+    const char* scalar = std::getenv("QORVANE_SCALAR");
+    const bool forced = scalar != nullptr && *scalar != '\0' &&
+                        std::string_view(scalar) != "0";
+    return BoundaryBlocksSupported() && !forced ? BoundaryPath::kBlocks
+                                                : BoundaryPath::kScalar;
+  }();
+  return path;
+}
+
+std::size_t FindInvalidUtf8On(BoundaryPath path, std::string_view utf8) {
+#if QORVANE_HAVE_BOUNDARY_BLOCKS
+  if (UseBlocks(path) && IsValidUtf8Blocks(utf8))
+    return std::string_view::npos;
+#endif
+  (void)path;
+  return FindInvalidUtf8Scalar(utf8); // the place of the error
+}
+
+bool AppendGbkFromUtf8On(BoundaryPath path, std::string_view utf8,
+                         std::string& gbk) {
+  if (FindInvalidUtf8On(path, utf8) != std::string_view::npos)
+    return false;
+  const std::uint16_t* const encode = Tables().encode.data();
+  // No character is longer in GBK than in UTF-8, so the text's length is
+  // reserved; it is filled a stretch at a time, so that the memory touched
+  // stays within the result and a stretch.
+  constexpr std::size_t kStretch = 16 << 10, kSlack = 4;
+  const auto* const first = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = first + utf8.size();
+  const std::size_t start = gbk.size();
+  gbk.reserve(start + utf8.size() + kSlack);
+  std::size_t written = 0;
+  for (const unsigned char* p = first; p < end;) {
+    const unsigned char* const until =
+        std::size_t(end - p) > kStretch ? p + kStretch : end;
+    gbk.resize(start + written + (until - p) + kSlack);
+    char* const begin = gbk.data() + start;
+    char* out = begin + written;
+#if QORVANE_HAVE_BOUNDARY_BLOCKS
+    if (UseBlocks(path))
+      p = PutGbkBlocks(p, until, encode, out);
+    else
+#endif
+      p = PutGbkScalar(p, until, encode, out);
+    written = out - begin;
+  }
+  gbk.resize(start + written);
+  return true;
+}
+
+void AppendUtf8FromGbkOn(BoundaryPath path, std::string_view gbk,
+                         std::string& utf8) {
+  const PackedUtf8* const decode = Tables().decode.data();
+  // A stretch at a time, by the most that it can take (3 bytes a byte, a
+  // pair that ends past the stretch, the 4-byte store), so that memory
+  // stays within a small multiple of the result.
+  constexpr std::size_t kStretch = 16 << 10, kSlack = 8;
+  const auto* const first = reinterpret_cast<const unsigned char*>(gbk.data());
+  const auto* const end = first + gbk.size();
+  const std::size_t start = utf8.size();
+  utf8.reserve(start + gbk.size() / 2 * 3 + kSlack); // pairs and ASCII
+  std::size_t written = 0;
+  for (const unsigned char* p = first; p < end;) {
+    const unsigned char* const until =
+        std::size_t(end - p) > kStretch ? p + kStretch : end;
+    utf8.resize(start + written + 3 * (until - p + 1) + kSlack);
+    char* const begin = utf8.data() + start;
+    char* out = begin + written;
+#if QORVANE_HAVE_BOUNDARY_BLOCKS
+    if (UseBlocks(path))
+      p = PutUtf8Blocks(p, until, end, decode, out);
+    else
+#endif
+      p = PutUtf8Scalar(p, until, end, decode, out);
+    written = out - begin;
+  }
+  utf8.resize(start + written);
+}
 
 char32_t GbkPairCharacter(unsigned lead, unsigned trail) {
   if (lead < 0x81 || lead > 0xFE || trail < 0x40 || trail > 0xFE)
     return 0;
-  return Tables().decode[lead << 8 | trail];
+  const PackedUtf8 packed = Tables().decode[lead << 8 | trail];
+  if (packed & kUnassigned)
+    return 0;
+  char bytes[4];
+  std::memcpy(bytes, &packed, 4);
+  char32_t ch = 0;
+  DecodeUtf8(std::string_view(bytes, PackedLength(packed)), 0, ch);
+  return ch;
 }
 
 std::optional<std::u32string> CodePointsFromUtf8(std::string_view utf8) {
@@ -176,44 +586,11 @@ std::string Utf8FromCodePoint(char32_t ch) {
 }
 
 std::size_t FindInvalidUtf8(std::string_view utf8) {
-  char32_t ch;
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const std::size_t length = DecodeUtf8(utf8, pos, ch);
-    if (length == 0)
-      return pos;
-    pos += length;
-  }
-  return std::string_view::npos;
+  return FindInvalidUtf8On(DefaultBoundaryPath(), utf8);
 }
 
 bool AppendGbkFromUtf8(std::string_view utf8, std::string& gbk) {
-  const std::size_t start = gbk.size();
-  gbk.reserve(start + utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const auto b0 = static_cast<unsigned char>(utf8[pos]);
-    if (b0 < 0x80) { // the common case, without a table lookup
-      gbk += static_cast<char>(b0);
-      ++pos;
-      continue;
-    }
-    char32_t ch;
-    const std::size_t length = DecodeUtf8(utf8, pos, ch);
-    if (length == 0) {
-      gbk.resize(start);
-      return false;
-    }
-    pos += length;
-    const std::uint16_t code = ch < 0x10000 ? Tables().encode[ch] : 0;
-    if (code == 0)
-      gbk += '?';
-    else if (code < 0x100)
-      gbk += static_cast<char>(code);
-    else {
-      gbk += static_cast<char>(code >> 8);
-      gbk += static_cast<char>(code & 0xFF);
-    }
-  }
-  return true;
+  return AppendGbkFromUtf8On(DefaultBoundaryPath(), utf8, gbk);
 }
 
 std::optional<std::string> GbkFromUtf8(std::string_view utf8) {
@@ -224,32 +601,7 @@ std::optional<std::string> GbkFromUtf8(std::string_view utf8) {
 }
 
 void AppendUtf8FromGbk(std::string_view gbk, std::string& utf8) {
-  utf8.reserve(utf8.size() + gbk.size() * 3 / 2 + 1);
-  for (std::size_t pos = 0; pos < gbk.size();) {
-    const auto lead = static_cast<unsigned char>(gbk[pos]);
-    if (lead < 0x80) {
-      utf8 += static_cast<char>(lead);
-      ++pos;
-      continue;
-    }
-    const Cp936Tables& tables = Tables();
-    if (pos + 1 < gbk.size()) {
-      const auto trail = static_cast<unsigned char>(gbk[pos + 1]);
-      // A well-formed pair is one character, one U+FFFD if unassigned, so
-      // that its trail byte is not misread as the lead of another.
-      if (lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE &&
-          trail != 0x7F) {
-        const char32_t ch = tables.decode[lead << 8 | trail];
-        AppendUtf8(ch != 0 ? ch : kReplacement, utf8);
-        pos += 2;
-        continue;
-      }
-    }
-    // A byte on its own: 0x80 is the euro sign, anything else is no GBK.
-    const char32_t single = tables.decode[lead];
-    AppendUtf8(single != 0 ? single : kReplacement, utf8);
-    ++pos;
-  }
+  AppendUtf8FromGbkOn(DefaultBoundaryPath(), gbk, utf8);
 }
 
 std::string Utf8FromGbk(std::string_view gbk) {

@@ -1,69 +1,96 @@
 #include <qorvane/Convert.h>
 
-#include "CellTable.h"
-#include "GbkChar.h"
-#include <qorvane/InitialRanges.h>
+#include "CellTableData.h"
+#include "ConvertPath.h"
+#include "LevelOneRuns.h"
 #include "PairCode.h"
+#include "PairTables.h"
 #include <qorvane/PinyinCode.h>
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace qorvane {
 namespace {
 
 // The code of a two-byte character: its run's letter, or else its own
 // piece with pcKeepAll (none, one or two bytes).
-char* PutPairInitials(unsigned lead, unsigned trail, char* out) {
-  const char letter =
-      GetCodeInitial(static_cast<std::uint16_t>(lead << 8 | trail));
+char* PutPairInitials(unsigned char lead, unsigned char trail, std::int32_t,
+                      char* out) {
+  const char letter = GetCodeInitial(static_cast<std::uint16_t>(lead << 8 | trail));
   if (letter == kBlank)
     return PutPairCode(lead, trail, pcKeepAll, out);
   *out = letter;
   return out + 1;
 }
 
-// The code of every pair that has a cell, where it is a single byte other
-// than 0; 0 sends the pair to PutPairInitials. So a hanzi costs one lookup.
-std::array<char, kCellRows * kCellColumns> BuildPairBytes() {
-  std::array<char, kCellRows * kCellColumns> bytes{};
-  char piece[kMaxPairCodeLength];
-  for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
-    for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail)
-      if (PutPairInitials(lead, trail, piece) - piece == 1)
-        bytes[CellIndex(lead, trail)] = piece[0];
-  return bytes;
+constexpr unsigned kSpanFirstLead = detail::kSpanFirst >> 8;
+constexpr unsigned kSpanLastLead = detail::kSpanLast >> 8;
+constexpr unsigned kSpanLeads = kSpanLastLead - kSpanFirstLead + 1; // 40
+
+// Convert's own rows, those of the level-1 span: the run's letter where a
+// run holds the code, and the coder's entry elsewhere (选 .. 迅, and the
+// codes of the rows outside the span).
+struct SpanRows {
+  PairRow rows[kSpanLeads];
+};
+
+constexpr SpanRows BuildSpanRows() {
+  SpanRows span{};
+  for (unsigned lead = kSpanFirstLead; lead <= kSpanLastLead; ++lead)
+    for (unsigned trail = kFirstTrail; trail <= 0xFF; ++trail) {
+      const char letter = detail::SpanLetter(lead << 8 | trail);
+      span.rows[lead - kSpanFirstLead][trail - kFirstTrail] =
+          letter != kBlank
+              ? letter
+              : PairEntry(detail::kCellTable, lead, trail, pcKeepAll);
+    }
+  return span;
 }
 
-const std::array<char, kCellRows* kCellColumns> kPairBytes = BuildPairBytes();
+constinit const SpanRows kSpanRows = BuildSpanRows();
+
+constexpr std::array<const char*, 256> BuildConvertRows() {
+  std::array<const char*, 256> rows{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    if (byte >= kSpanFirstLead && byte <= kSpanLastLead)
+      rows[byte] = kSpanRows.rows[byte - kSpanFirstLead].data();
+    else if (byte == 0xA3)
+      rows[byte] = kFullWidthKept.data();
+    else if (byte >= unsigned(kFirstLead) && byte <= unsigned(kLastLead))
+      rows[byte] = kPairInitials.rows[byte - kFirstLead].data();
+    else
+      rows[byte] = kPairInitials.rows[0].data(); // never read
+  }
+  return rows;
+}
+
+constinit const std::array<const char*, 256> kConvertRows = BuildConvertRows();
+
+// One-byte characters as typed, spaces and case kept; a pair without a
+// reading gives nothing.
+constexpr ByteCodeRule kConvertRule = {kConvertRows, kOneByteAsTyped, false,
+                                       true,         kPairNothing,    0,
+                                       PutPairInitials};
 
 } // namespace
 
-void AppendInitials(std::string_view text, std::string& code) {
+void AppendInitialsOn(CodePath path, std::string_view text, std::string& code) {
   // A two-byte character gives at most two bytes here (⑩, Θ), so the code
-  // is never longer than the text. It is written in place: a name's fits
-  // the string's own small buffer and needs no allocation.
-  const std::size_t start = code.size();
-  code.resize(start + text.size());
-  char* const begin = code.data() + start;
-  char* out = begin;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (GbkCharLength(text, pos) == 1) {
-      *out++ = static_cast<char>(lead); // as typed, spaces and case kept
-      pos += 1;
-      continue;
-    }
-    const auto trail = static_cast<unsigned char>(text[pos + 1]);
-    pos += 2;
-    const char byte =
-        HasCell(lead, trail) ? kPairBytes[CellIndex(lead, trail)] : 0;
-    if (byte != 0) [[likely]]
-      *out++ = byte;
-    else
-      out = PutPairInitials(lead, trail, out);
-  }
-  code.resize(start + (out - begin));
+  // is never longer than the text.
+  AppendByStretches(
+      text, 2, text.size(), std::numeric_limits<std::size_t>::max(), code,
+      [&](std::size_t pos, std::size_t until, char*& out, std::size_t limit) {
+        return PutByteCode(path, kConvertRule, text, pos, until, out, limit);
+      },
+      [&](char*& out, std::size_t limit) {
+        PutByteCodeScalar(kConvertRule, text, 0, text.size(), out, out + limit);
+      });
+}
+
+void AppendInitials(std::string_view text, std::string& code) {
+  AppendInitialsOn(DefaultCodePath(), text, code);
 }
 
 std::string ConvertToInitials(std::string_view text) {

@@ -32,3 +32,6 @@ DATABASE_TEST_PACKAGES=(sqlite3 python3 postgresql-15)
 # What driving the real window under Xvfb needs (icewm draws only the title
 # bar buttons that the window asks for).
 DESKTOP_TEST_PACKAGES=(xvfb xauth icewm xdotool xclip)
+
+# What the real-text mix of the benchmarks is made from (bench/make_real_text.sh).
+BENCH_PACKAGES=(manpages-zh fortunes-zh gettext)

@@ -1,0 +1,34 @@
+// The block loop against the scalar loop on any bytes: the coder under any
+// options and limit, and Convert, give the same bytes on both paths. A run
+// of ASCII before the text moves every block boundary by its length.
+#include "CodeLoops.h"
+#include "ConvertPath.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  using namespace qorvane;
+  if (size < 3 || !BlockPathSupported())
+    return 0;
+  const std::int32_t options = data[0] & 7;
+  const std::int32_t maxLen = data[1] < 0x80 ? 0x7FFFFFFF : 1 + data[1] * 4;
+  std::string text(data[2] % 64, 'a');
+  text.append(reinterpret_cast<const char*>(data + 3), size - 3);
+
+  std::string blocks, scalar;
+  AppendPinyinCodeOn(CodePath::kBlocks, text, options, maxLen, blocks);
+  AppendPinyinCodeOn(CodePath::kScalar, text, options, maxLen, scalar);
+  if (blocks != scalar)
+    std::abort();
+
+  blocks.clear();
+  scalar.clear();
+  AppendInitialsOn(CodePath::kBlocks, text, blocks);
+  AppendInitialsOn(CodePath::kScalar, text, scalar);
+  if (blocks != scalar)
+    std::abort();
+  return 0;
+}

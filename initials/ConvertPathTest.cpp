@@ -1,0 +1,108 @@
+#include "ConvertPath.h"
+#include "PairCode.h"
+#include <qorvane/InitialRanges.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace qorvane {
+namespace {
+
+// The code of one character, stated apart from Convert's tables: a pair
+// takes its run's letter, found by searching InitialRanges, or else what
+// the pair rule gives it under pcKeepAll; a one-byte character stays as
+// typed.
+std::string ReferenceInitials(std::string_view ch) {
+  if (ch.size() == 1)
+    return std::string(ch);
+  const auto lead = static_cast<unsigned char>(ch[0]);
+  const auto trail = static_cast<unsigned char>(ch[1]);
+  const unsigned code = lead << 8 | trail;
+  for (const InitialRange& range : InitialRanges)
+    if (code >= range.first && code <= range.last)
+      return std::string(1, range.letter);
+  char piece[kMaxPairCodeLength];
+  char* end = PutPairCode(lead, trail, pcKeepAll, piece);
+  return std::string(piece, end - piece);
+}
+
+bool IsPair(unsigned lead, unsigned trail) {
+  return lead >= 0x81 && lead <= 0xFE && trail >= 0x40;
+}
+
+std::string Initials(CodePath path, std::string_view text) {
+  std::string code;
+  AppendInitialsOn(path, text, code);
+  return code;
+}
+
+std::string ReferenceOfInput(const char* input) {
+  return IsPair(static_cast<unsigned char>(input[0]),
+                static_cast<unsigned char>(input[1]))
+             ? ReferenceInitials({input, 2})
+             : ReferenceInitials({input, 1}) + ReferenceInitials({input + 1, 1});
+}
+
+class ConvertPathTest : public testing::TestWithParam<CodePath> {
+protected:
+  void SetUp() override {
+    if (GetParam() == CodePath::kBlocks && !BlockPathSupported())
+      GTEST_SKIP() << "this CPU lacks AVX2 or BMI2";
+  }
+};
+
+TEST_P(ConvertPathTest, EveryTwoByteInputAlone) {
+  for (unsigned lead = 0; lead < 256; ++lead)
+    for (unsigned trail = 0; trail < 256; ++trail) {
+      const char input[2] = {char(lead), char(trail)};
+      ASSERT_EQ(Initials(GetParam(), {input, 2}), ReferenceOfInput(input))
+          << std::hex << "lead " << lead << " trail " << trail;
+    }
+}
+
+// A row of 256 inputs a text, each followed by a space (never a trail), so
+// that the block loop meets every pair at every place of a block.
+TEST_P(ConvertPathTest, EveryTwoByteInputInLongTexts) {
+  for (unsigned lead = 0; lead < 256; ++lead) {
+    std::string text, expected;
+    for (unsigned trail = 0; trail < 256; ++trail) {
+      const char input[3] = {char(lead), char(trail), ' '};
+      text.append(input, 3);
+      expected += ReferenceOfInput(input) + " ";
+    }
+    ASSERT_EQ(Initials(GetParam(), text), expected)
+        << std::hex << "lead " << lead;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ConvertPathTest,
+                         testing::Values(CodePath::kScalar, CodePath::kBlocks),
+                         [](const testing::TestParamInfo<CodePath>& info) {
+                           return info.param == CodePath::kScalar ? "Scalar"
+                                                                  : "Blocks";
+                         });
+
+// Random texts, well-formed and not, of lengths that put the block
+// boundaries everywhere: both paths give the same code.
+TEST(ConvertPathsTest, BlocksGiveWhatTheScalarLoopGives) {
+  if (!BlockPathSupported())
+    GTEST_SKIP() << "this CPU lacks AVX2 or BMI2";
+  std::mt19937 random(8);
+  const unsigned char pool[] = {0x00, 0x20, 0x40, 0x61, 0x7F, 0x80, 0x81,
+                                0xA1, 0xA2, 0xA3, 0xA6, 0xB0, 0xC4, 0xD1,
+                                0xD6, 0xD7, 0xE2, 0xFE, 0xFF};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(random() % 700, '\0');
+    for (char& c : text)
+      c = random() % 3 == 0 ? char(random())
+                            : char(pool[random() % std::size(pool)]);
+    std::string blocks = "x", scalar = "x";
+    AppendInitialsOn(CodePath::kBlocks, text, blocks);
+    AppendInitialsOn(CodePath::kScalar, text, scalar);
+    ASSERT_EQ(blocks, scalar) << "round " << round;
+  }
+}
+
+} // namespace
+} // namespace qorvane

@@ -1,0 +1,309 @@
+#include "CodeLoops.h"
+
+#include "CellTable.h"
+#include "GbkChar.h"
+#include "PairCode.h"
+#include "PairTables.h"
+#include "SyllableTable.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QORVANE_HAVE_BLOCKS 1
+#include <immintrin.h>
+#else
+#define QORVANE_HAVE_BLOCKS 0
+#endif
+
+namespace qorvane {
+namespace {
+
+constexpr OneByteTable BuildOneByte(bool upperCase, bool keepAll) {
+  OneByteTable table{};
+  for (unsigned c = 0; c < 256; ++c) {
+    const auto byte = static_cast<char>(c);
+    table[c] = {upperCase ? detail::ToUpper(byte) : byte,
+                keepAll || detail::IsAsciiAlnum(static_cast<unsigned char>(c))};
+  }
+  return table;
+}
+
+// Each syllable upper-cased; index 0 stands for no reading.
+constexpr std::array<SyllablePiece, kSyllableCount + 1> BuildSyllablePieces() {
+  std::array<SyllablePiece, kSyllableCount + 1> pieces{};
+  for (unsigned n = 1; n <= kSyllableCount; ++n) {
+    const std::string_view text = SyllableText(n);
+    pieces[n].length = static_cast<std::uint8_t>(text.size());
+    detail::PutUpper(text, pieces[n].text);
+  }
+  return pieces;
+}
+
+} // namespace
+
+constinit const std::array<SyllablePiece, kSyllableCount + 1> kSyllablePieces =
+    BuildSyllablePieces();
+
+constinit const OneByteTable kOneByteUpperKept = BuildOneByte(true, true);
+constinit const OneByteTable kOneByteUpperAlnum = BuildOneByte(true, false);
+constinit const OneByteTable kOneByteAsTyped = BuildOneByte(false, true);
+
+namespace {
+
+#if QORVANE_HAVE_BLOCKS
+
+// The block loops. A block is the 64 bytes from a character's start; the
+// byte after it is read too, since a lead byte at the end takes it as its
+// trail, and the next block then starts one byte later.
+
+#define QORVANE_BLOCKS __attribute__((target("avx2,bmi,bmi2,popcnt")))
+
+QORVANE_BLOCKS inline std::uint64_t Mask(__m256i lo, __m256i hi) {
+  return std::uint64_t(std::uint32_t(_mm256_movemask_epi8(lo))) |
+         std::uint64_t(std::uint32_t(_mm256_movemask_epi8(hi))) << 32;
+}
+
+// Bytes from first to last, both ASCII (bytes 0x80 and above are negative
+// and never inside).
+QORVANE_BLOCKS inline __m256i InRange(__m256i x, char first, char last) {
+  return _mm256_and_si256(
+      _mm256_cmpgt_epi8(x, _mm256_set1_epi8(static_cast<char>(first - 1))),
+      _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(last + 1)), x));
+}
+
+QORVANE_BLOCKS inline __m256i MayLead(__m256i x) { // 0x81-0xFE
+  return _mm256_and_si256(_mm256_cmpgt_epi8(x, _mm256_set1_epi8(-128)),
+                          _mm256_cmpgt_epi8(_mm256_set1_epi8(-1), x));
+}
+
+QORVANE_BLOCKS inline __m256i MayTrail(__m256i x) { // 0x40 and above
+  return _mm256_cmpeq_epi8(_mm256_max_epu8(x, _mm256_set1_epi8(0x40)), x);
+}
+
+// The bytes equal to byte.
+QORVANE_BLOCKS inline std::uint64_t Equal(__m256i lo, __m256i hi, char byte) {
+  const __m256i v = _mm256_set1_epi8(byte);
+  return Mask(_mm256_cmpeq_epi8(lo, v), _mm256_cmpeq_epi8(hi, v));
+}
+
+QORVANE_BLOCKS inline __m256i Upper(__m256i x) {
+  return _mm256_sub_epi8(
+      x, _mm256_and_si256(InRange(x, 'a', 'z'), _mm256_set1_epi8(0x20)));
+}
+
+QORVANE_BLOCKS inline __m256i Alnum(__m256i upper) {
+  return _mm256_or_si256(InRange(upper, '0', '9'), InRange(upper, 'A', 'Z'));
+}
+
+// The lead bytes of the block at p. A lead candidate before a byte 0x40 or
+// above starts a pair unless it is itself the trail of the one before, so
+// in each run of such candidates every other byte is a lead, from the
+// run's first. Adding a run's first bit to the run clears it (the carry
+// runs off its end), which picks out the runs that start at even and at
+// odd positions without a loop.
+QORVANE_BLOCKS inline std::uint64_t LeadBytes(__m256i lo, __m256i hi,
+                                              unsigned char next) {
+  const std::uint64_t mayTrail = Mask(MayTrail(lo), MayTrail(hi));
+  const std::uint64_t beforeTrail =
+      mayTrail >> 1 | std::uint64_t(next >= 0x40) << 63;
+  const std::uint64_t starts = Mask(MayLead(lo), MayLead(hi)) & beforeTrail;
+  constexpr std::uint64_t kEven = 0x5555555555555555;
+  const std::uint64_t firsts = starts & ~(starts << 1);
+  const std::uint64_t evenRuns = starts & ~(starts + (firsts & kEven));
+  const std::uint64_t oddRuns = starts & ~(starts + (firsts & ~kEven));
+  return (evenRuns & kEven) | (oddRuns & ~kEven);
+}
+
+// Writes the bytes of block whose bit is set in keep, in order; writes 8
+// bytes beyond the end of what it keeps.
+QORVANE_BLOCKS inline char* Compact(const unsigned char* block,
+                                    std::uint64_t keep, char* out) {
+  for (int k = 0; k < 8; ++k) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, block + 8 * k, 8);
+    const auto bits = static_cast<unsigned>(keep >> (8 * k) & 0xFF);
+    const std::uint64_t bytes = _pdep_u64(bits, 0x0101010101010101) * 0xFF;
+    const std::uint64_t packed = _pext_u64(chunk, bytes);
+    std::memcpy(out, &packed, 8);
+    out += _mm_popcnt_u32(bits);
+  }
+  return out;
+}
+
+// Copies length bytes (at most 64), touching up to 64 bytes at out.
+QORVANE_BLOCKS inline void CopyShort(char* out, const unsigned char* from,
+                                     std::size_t length) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
+  if (length > 32)
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out + 32),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32)));
+}
+
+// A block of one byte a character: the one-byte characters upper-cased or
+// not, a table byte in place of each lead, and then the bytes that give
+// nothing (trails, dropped characters) squeezed out. A block with a pair
+// that needs its own rule is left to the scalar loop.
+QORVANE_BLOCKS std::size_t PutByteCodeBlocks(const ByteCodeRule& rule,
+                                             std::string_view text,
+                                             std::size_t pos,
+                                             std::size_t until, char*& out,
+                                             const char* stop) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const char* const* rows = rule.rows.data();
+  alignas(32) unsigned char block[64];
+  while (pos + 64 <= until && pos + 64 < text.size() && out < stop) {
+    const unsigned char* const p = bytes + pos;
+    __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const std::uint64_t leads = LeadBytes(lo, hi, p[64]);
+    const std::uint64_t oneByte = ~leads & ~(leads << 1);
+    if (rule.upperCase) {
+      lo = Upper(lo);
+      hi = Upper(hi);
+    }
+    const std::uint64_t kept =
+        rule.keepAll ? ~std::uint64_t{0} : Mask(Alnum(lo), Alnum(hi));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(block), lo);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(block + 32), hi);
+    // One load a pair; the marks are found afterwards for the whole block.
+    for (std::uint64_t m = leads; m != 0; m = _blsr_u64(m)) {
+      const unsigned i = static_cast<unsigned>(_tzcnt_u64(m));
+      block[i] = static_cast<unsigned char>(rows[p[i]][p[i + 1] - kFirstTrail]);
+    }
+    const __m256i codeLo =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
+    const __m256i codeHi =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(block + 32));
+    if ((Equal(codeLo, codeHi, kPairSlow) & leads) != 0) {
+      pos = PutByteCodeScalar(rule, text, pos, pos + 64, out, stop);
+      continue;
+    }
+    const std::uint64_t unknown = Equal(codeLo, codeHi, kPairUnknown) & leads;
+    std::uint64_t nothing = Equal(codeLo, codeHi, kPairNothing) & leads;
+    if (rule.unknown == kPairNothing)
+      nothing |= unknown;
+    else
+      for (std::uint64_t m = unknown; m != 0; m = _blsr_u64(m))
+        block[_tzcnt_u64(m)] = static_cast<unsigned char>(rule.unknown);
+    out = Compact(block, (oneByte & kept) | (leads & ~nothing), out);
+    pos += 64 + (leads >> 63);
+  }
+  return pos;
+}
+
+// A block of whole syllables: the kept one-byte characters packed once,
+// then for each pair in turn the packed characters before it and its
+// syllable. A block with a trail 0xFF is left to the scalar loop.
+QORVANE_BLOCKS std::size_t PutSyllableCodeBlocks(std::string_view text,
+                                                 std::int32_t options,
+                                                 std::size_t pos,
+                                                 std::size_t until,
+                                                 char*& out,
+                                                 const char* stop) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const bool keepAll = options & pcKeepAll;
+  alignas(32) unsigned char block[64];
+  alignas(32) unsigned char packed[128];
+  while (pos + 64 <= until && pos + 64 < text.size() && out < stop) {
+    const unsigned char* const p = bytes + pos;
+    __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const std::uint64_t leads = LeadBytes(lo, hi, p[64]);
+    const __m256i ff = _mm256_set1_epi8(-1);
+    const std::uint64_t trailFF =
+        (Mask(_mm256_cmpeq_epi8(lo, ff), _mm256_cmpeq_epi8(hi, ff)) &
+         leads << 1) |
+        (leads >> 63 & std::uint64_t(p[64] == 0xFF));
+    if (trailFF != 0) {
+      pos = PutSyllableCodeScalar(text, options, pos, pos + 64, out, stop);
+      continue;
+    }
+    lo = Upper(lo);
+    hi = Upper(hi);
+    const std::uint64_t oneByte = ~leads & ~(leads << 1);
+    const std::uint64_t kept =
+        oneByte & (keepAll ? ~std::uint64_t{0} : Mask(Alnum(lo), Alnum(hi)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(block), lo);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(block + 32), hi);
+    Compact(block, kept, reinterpret_cast<char*>(packed));
+    char* o = out;
+    std::size_t done = 0; // packed bytes written
+    for (std::uint64_t m = leads; m != 0; m = _blsr_u64(m)) {
+      const unsigned i = static_cast<unsigned>(_tzcnt_u64(m));
+      const std::size_t before = _mm_popcnt_u64(_bzhi_u64(kept, i));
+      if (before != done) { // most pairs follow a pair
+        CopyShort(o, packed + done, before - done);
+        o += before - done;
+        done = before;
+      }
+      o = PutSyllablePair(p[i], p[i + 1], options, o);
+    }
+    const std::size_t all = _mm_popcnt_u64(kept);
+    CopyShort(o, packed + done, all - done);
+    out = o + (all - done);
+    pos += 64 + (leads >> 63);
+  }
+  return pos;
+}
+
+bool CpuHasBlocks() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+         __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+}
+
+#else
+
+bool CpuHasBlocks() { return false; }
+
+#endif
+
+} // namespace
+
+bool BlockPathSupported() {
+  static const bool supported = CpuHasBlocks();
+  return supported;
+}
+
+CodePath DefaultCodePath() {
+  static const CodePath path = [] {
+    const char* scalar = std::getenv("QORVANE_SCALAR");
+    const bool forced = scalar != nullptr && *scalar != '\0' &&
+                        std::string_view(scalar) != "0";
+    return BlockPathSupported() && !forced ? CodePath::kBlocks
+                                           : CodePath::kScalar;
+  }();
+  return path;
+}
+
+std::size_t PutByteCode(CodePath path, const ByteCodeRule& rule,
+                        std::string_view text, std::size_t pos,
+                        std::size_t until, char*& out, std::size_t limit) {
+  const char* const stop = out + limit;
+#if QORVANE_HAVE_BLOCKS
+  // A text shorter than a block (a name) goes straight to the scalar loop.
+  if (path == CodePath::kBlocks && until - pos > 64 && BlockPathSupported())
+    pos = PutByteCodeBlocks(rule, text, pos, until, out, stop);
+#else
+  (void)path;
+#endif
+  return PutByteCodeScalar(rule, text, pos, until, out, stop);
+}
+
+std::size_t PutSyllableCode(CodePath path, std::string_view text,
+                            std::int32_t options, std::size_t pos,
+                            std::size_t until, char*& out, std::size_t limit) {
+  const char* const stop = out + limit;
+#if QORVANE_HAVE_BLOCKS
+  if (path == CodePath::kBlocks && until - pos > 64 && BlockPathSupported())
+    pos = PutSyllableCodeBlocks(text, options, pos, until, out, stop);
+#else
+  (void)path;
+#endif
+  return PutSyllableCodeScalar(text, options, pos, until, out, stop);
+}
+
+} // namespace qorvane

@@ -1,0 +1,221 @@
+#pragma once
+
+// The loops that code a GBK text character by character, in two forms that
+// give the same bytes: the scalar loop, which is the reference and runs on
+// any CPU, and the block loop, which classifies 64 bytes at a time with
+// AVX2 and BMI2 and leaves every block it does not handle to the scalar
+// loop. The block loop is chosen at run time by what the CPU has. The
+// scalar loops are here, inline, so that the coders run them on a short
+// text (a name) without a call; the block loops are in CodeLoops.cpp.
+
+#include "CellTable.h"
+#include "GbkChar.h"
+#include "PairCode.h"
+#include "PairTables.h"
+#include "SyllableTable.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace qorvane {
+
+enum class CodePath { kScalar, kBlocks };
+
+/// Whether this CPU can run the block loop (AVX2 and BMI2).
+bool BlockPathSupported();
+
+/// The path that the library takes: the block loop where the CPU has it,
+/// unless the environment variable QORVANE_SCALAR is set to anything but
+/// "" or "0" when first asked (the sanitized tests use it to cover the
+/// scalar loop on any machine).
+CodePath DefaultCodePath();
+
+/// The code of a one-byte character: its byte, and whether it is kept.
+struct OneByteCode {
+  char byte;
+  bool kept;
+};
+using OneByteTable = std::array<OneByteCode, 256>;
+
+/// Upper-cased and kept, upper-cased and kept when a letter or digit, and
+/// as typed.
+extern const OneByteTable kOneByteUpperKept, kOneByteUpperAlnum,
+    kOneByteAsTyped;
+
+/// How a code of at most one byte a common pair is made: the initials code
+/// of the coder and of Convert.
+struct ByteCodeRule {
+  const std::array<const char*, 256>& rows; ///< PairTables rows by lead
+  const OneByteTable& oneByte;
+  bool upperCase, keepAll; ///< what oneByte says, for the block loop
+  char unknown;            ///< what kPairUnknown gives: '?' or kPairNothing
+  std::int32_t options;    ///< passed on to slowPair
+  /// The code of a pair whose entry is kPairSlow.
+  char* (*slowPair)(unsigned char lead, unsigned char trail,
+                    std::int32_t options, char* out);
+};
+
+/// A syllable upper-cased in eight slots, so that writing one is a
+/// fixed-size copy.
+struct SyllablePiece {
+  char text[8];
+  std::uint8_t length;
+};
+
+/// The piece of each syllable; index 0 stands for no reading.
+extern const std::array<SyllablePiece, kSyllableCount + 1> kSyllablePieces;
+
+// The scalar loops: one step a character, one table lookup for a one-byte
+// character or a common pair; the rare pairs go to the pair's own rule.
+
+inline std::size_t PutByteCodeScalar(const ByteCodeRule& rule, std::string_view text,
+                              std::size_t pos, std::size_t until, char*& out,
+                              const char* stop) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  char* o = out;
+  while (pos < until && o < stop) {
+    const unsigned c = bytes[pos];
+    if (GbkCharLength(text, pos) == 1) {
+      const OneByteCode one = rule.oneByte[c];
+      *o = one.byte;
+      o += one.kept;
+      pos += 1;
+      continue;
+    }
+    const unsigned d = bytes[pos + 1];
+    pos += 2;
+    char entry = rule.rows[c][d - kFirstTrail];
+    if (entry == kPairUnknown)
+      entry = rule.unknown;
+    if (entry == kPairSlow) [[unlikely]] {
+      o = rule.slowPair(static_cast<unsigned char>(c),
+                        static_cast<unsigned char>(d), rule.options, o);
+    } else {
+      *o = entry;
+      o += entry != kPairNothing;
+    }
+  }
+  out = o;
+  return pos;
+}
+
+// The whole syllable of a pair with a reading, as one fixed-size copy.
+inline char* PutSyllablePair(unsigned c, unsigned d, std::int32_t options,
+                             char* out) {
+  const unsigned syllable =
+      d <= unsigned(kLastTrail) ? CellTable[CellIndex(c, d)] : 0;
+  if (syllable == 0) [[unlikely]]
+    return PutPairCode(static_cast<unsigned char>(c),
+                       static_cast<unsigned char>(d), options, out);
+  std::memcpy(out, kSyllablePieces[syllable].text, 8);
+  return out + kSyllablePieces[syllable].length;
+}
+
+inline std::size_t PutSyllableCodeScalar(std::string_view text, std::int32_t options,
+                                  std::size_t pos, std::size_t until,
+                                  char*& out, const char* stop) {
+  const OneByteTable& oneByte =
+      (options & pcKeepAll) ? kOneByteUpperKept : kOneByteUpperAlnum;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  char* o = out;
+  while (pos < until && o < stop) {
+    const unsigned c = bytes[pos];
+    if (GbkCharLength(text, pos) == 1) {
+      const OneByteCode one = oneByte[c];
+      *o = one.byte;
+      o += one.kept;
+      pos += 1;
+      continue;
+    }
+    o = PutSyllablePair(c, bytes[pos + 1], options, o);
+    pos += 2;
+  }
+  out = o;
+  return pos;
+}
+
+/// Writes the code of each character of text that starts before until,
+/// from pos (which starts a character), and returns the position after the
+/// last one coded. Stops early once it has written limit bytes, which may
+/// leave out up to 64 bytes beyond that. One byte a character at most.
+std::size_t PutByteCode(CodePath path, const ByteCodeRule& rule,
+                        std::string_view text, std::size_t pos,
+                        std::size_t until, char*& out, std::size_t limit);
+
+/// The same for the whole-syllable code under options: at most
+/// kMaxPairCodeLength bytes a two-byte character, one a one-byte one.
+std::size_t PutSyllableCode(CodePath path, std::string_view text,
+                            std::int32_t options, std::size_t pos,
+                            std::size_t until, char*& out, std::size_t limit);
+
+/// The room beyond what the loops are known to write that they may touch.
+inline constexpr std::size_t kLoopSlack = 64;
+
+/// Appends to code what put(pos, until, out, limit) writes for text, cut to
+/// maxLen bytes; for a short text putShort(out, limit) codes all of it. The result is reserved at expected bytes up front and
+/// grows beyond that if it must, and it is filled a 16 KiB stretch of the
+/// text at a time by what that stretch may need (widestPair bytes a
+/// two-byte character), so the memory it touches stays within the result
+/// and one stretch. A short text is written on the stack first, so that a
+/// short result needs no allocation beyond the string's own.
+template <class Put, class PutShort>
+void AppendByStretches(std::string_view text, std::size_t widestPair,
+                       std::size_t expected, std::size_t maxLen,
+                       std::string& code, Put put, PutShort putShort) {
+  constexpr std::size_t kShortText = 64, kStretch = 16 << 10;
+  const auto need = [widestPair](std::size_t bytes) {
+    return (bytes + 1) / 2 * widestPair + 1; // a pair may end past until
+  };
+  if (text.size() <= kShortText) {
+    // Only the scalar loop runs on a text this short; it writes one byte
+    // (initials) or eight (a syllable piece) past the end of what it keeps.
+    const std::size_t slack = widestPair > 2 ? 8 : 1;
+    const std::size_t room = std::min(
+        maxLen, text.size() / 2 * widestPair + text.size() % 2);
+    const std::size_t start = code.size();
+    if (start + room + slack <= code.capacity()) {
+      // In the string's own buffer (a name's initials fit a fresh string).
+      code.resize(start + room + slack);
+      char* const begin = code.data() + start;
+      char* out = begin;
+      putShort(out, room);
+      code.resize(start + std::min<std::size_t>(out - begin, maxLen));
+      return;
+    }
+    char buffer[kShortText / 2 * 6 + 8];
+    char* out = buffer;
+    putShort(out, room);
+    code.append(buffer, std::min<std::size_t>(out - buffer, maxLen));
+    return;
+  }
+  const std::size_t start = code.size();
+  code.reserve(start + std::min(maxLen, expected) + kLoopSlack);
+  std::size_t pos = 0, written = 0;
+  while (pos < text.size() && written < maxLen) {
+    const std::size_t until = std::min(text.size(), pos + kStretch);
+    const std::size_t room = need(until - pos);
+    code.resize(start + written + room + kLoopSlack);
+    char* const base = code.data() + start;
+    char* out = base + written;
+    pos = put(pos, until, out, std::min(maxLen - written, room));
+    written = out - base;
+  }
+  code.resize(start + std::min(written, maxLen));
+}
+
+} // namespace qorvane
+
+namespace qorvane {
+
+/// AppendPinyinCode on the given path, for the tests and benchmarks that
+/// set the two side by side.
+void AppendPinyinCodeOn(CodePath path, std::string_view text,
+                        std::int32_t options, std::int32_t maxLen,
+                        std::string& code);
+
+} // namespace qorvane

@@ -1,0 +1,65 @@
+#pragma once
+
+// The initial of each two-byte code, one byte a pair, shared by the coder's
+// initials and by Convert: the two agree on every pair but those of the
+// GB 2312 level-1 span, where Convert takes the run's letter, so Convert
+// keeps its own rows for those leads and points to these for the rest.
+
+#include "CellTable.h"
+#include "PairCode.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qorvane {
+
+/// A row holds every trail byte from 0x40 to 0xFF, 0xFF included, so that
+/// any pair is one index.
+inline constexpr int kPairColumns = 0x100 - kFirstTrail; // 192
+
+/// What an entry holds besides the one byte that the pair gives. The marks
+/// are bytes that no pair gives as its one byte.
+inline constexpr char kPairSlow = 0; ///< anything else: ask PutPairCode
+inline constexpr char kPairUnknown = static_cast<char>(0x80); ///< no reading
+inline constexpr char kPairNothing = static_cast<char>(0x81); ///< no code
+
+using PairRow = std::array<char, kPairColumns>;
+
+/// The entry of (lead, trail) for a code made of one byte a pair under
+/// options (pcMarkUnknown aside, which kPairUnknown leaves open), derived
+/// from the pair rule on the cell table cells.
+template <class Cells>
+constexpr char PairEntry(const Cells& cells, unsigned lead, unsigned trail,
+                         std::int32_t options) {
+  char plain[kMaxPairCodeLength] = {}, marked[kMaxPairCodeLength] = {};
+  const auto l = static_cast<unsigned char>(lead);
+  const auto t = static_cast<unsigned char>(trail);
+  const auto options0 = options & ~pcMarkUnknown;
+  const long n = detail::PutPairCodeOn(cells, l, t, options0, plain) - plain;
+  const long m =
+      detail::PutPairCodeOn(cells, l, t, options0 | pcMarkUnknown, marked) -
+      marked;
+  if (n == 0)
+    return m == 0 ? kPairNothing : kPairUnknown; // m == 1: the "?"
+  if (n == 1 && m == 1 && plain[0] == marked[0] && plain[0] != kPairSlow &&
+      plain[0] != kPairUnknown && plain[0] != kPairNothing)
+    return plain[0];
+  return kPairSlow;
+}
+
+struct PairRows {
+  PairRow rows[kCellRows]; ///< lead 0x81 first
+};
+
+/// Every lead's row of the initials code without pcKeepAll (row 0xA3 keeps
+/// letters and digits only).
+extern const PairRows kPairInitials;
+
+/// Row 0xA3 under pcKeepAll: every full-width form as its ASCII byte.
+extern const PairRow kFullWidthKept;
+
+/// The row of each lead byte for the initials coder, without and with
+/// pcKeepAll. Bytes that are no lead point to a row they never read.
+extern const std::array<const char*, 256> kCoderRows[2];
+
+} // namespace qorvane
