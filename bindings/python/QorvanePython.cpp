@@ -51,8 +51,9 @@ qorvane::UserDictionary ParseDictionary(const py::handle& text) {
   std::optional<qorvane::UserDictionary> dictionary;
   if (PyBytes_Check(text.ptr())) {
     dictionary = qorvane::ParseUserDictionary(
-        std::string_view(PyBytes_AS_STRING(text.ptr()),
-                         static_cast<std::size_t>(PyBytes_GET_SIZE(text.ptr()))),
+        std::string_view(
+            PyBytes_AS_STRING(text.ptr()),
+            static_cast<std::size_t>(PyBytes_GET_SIZE(text.ptr()))),
         qorvane::DictionaryEncoding::kGbk, error);
   } else if (PyUnicode_Check(text.ptr())) {
     Py_ssize_t size = 0;
@@ -272,9 +273,9 @@ PYBIND11_MODULE(qorvane, module) {
       "initials",
       [](const py::handle& text, const std::string& readings,
          const py::handle& dictionary) {
-        return Code({true, 0, 0, GetReadings(readings),
-                     GetDictionary(dictionary)},
-                    text);
+        return Code(
+            {true, 0, 0, GetReadings(readings), GetDictionary(dictionary)},
+            text);
       },
       py::arg("text"), py::arg("readings") = "legacy",
       py::arg("dictionary") = py::none(),
