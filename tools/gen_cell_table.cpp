@@ -15,6 +15,7 @@
 #include "GbkZones.h"
 #include "Level1Fit.h"
 #include "SyllableTable.h"
+#include "TableFile.h"
 #include "UnihanReadings.h"
 
 #include <array>

@@ -16,7 +16,10 @@
 
 #include "CellTable.h"
 #include "Cp936Characters.h"
+#include "Diagnostics.h"
 #include "SyllableTable.h"
+#include "TableFile.h"
+#include "UnihanReadings.h"
 
 #include <qorvane/CodePage936.h>
 
@@ -39,28 +42,10 @@
 namespace qorvane {
 namespace {
 
-int errorCount = 0;
-
-void Fail(const std::string& where, const std::string& what) {
-  std::cerr << where << ": " << what << '\n';
-  ++errorCount;
-}
-
 // The longest phrase the table takes; rime's few longer ones are sayings.
 constexpr std::size_t kMaxPhraseChars = 8;
 // The most readings of one character that the every-reading table keeps.
 constexpr std::size_t kMaxCharReadings = 8;
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const std::size_t at = text.find(separator);
-    parts.push_back(text.substr(0, at));
-    if (at == std::string_view::npos)
-      return parts;
-    text.remove_prefix(at + 1);
-  }
-}
 
 std::string Escaped(std::string_view gbk) {
   std::string text = "\"";
@@ -99,49 +84,10 @@ int RimeSyllable(std::string_view text) {
   return SyllableNumber(text);
 }
 
-// The letters with tone marks by the letter they stand for, ü as U+00FC
-// until the letter before it settles its spelling (as gen_cell_table reads
-// them).
-struct Toneless {
-  char32_t plain; // 0: dropped
-  std::u32string_view marked;
-};
-constexpr Toneless kToneless[] = {
-    {U'a', U"āáǎà"}, {U'e', U"ēéěèêếề"}, {U'i', U"īíǐì"},
-    {U'o', U"ōóǒò"}, {U'u', U"ūúǔù"},    {U'ü', U"üǖǘǚǜ"},
-    {U'm', U"ḿ"},    {U'n', U"ńňǹ"},     {0, U"\u0300\u0301\u0304\u030C"}};
-
 // The syllable number of a Unihan reading, or 0.
 int UnihanSyllable(std::string_view reading) {
-  const std::optional<std::u32string> letters = CodePointsFromUtf8(reading);
-  if (!letters)
-    return 0;
-  std::u32string plain;
-  for (char32_t c : *letters) {
-    if (c >= U'a' && c <= U'z') {
-      plain += c;
-      continue;
-    }
-    const Toneless* found = std::find_if(
-        std::begin(kToneless), std::end(kToneless), [c](const Toneless& t) {
-          return t.marked.find(c) != std::u32string_view::npos;
-        });
-    if (found == std::end(kToneless))
-      return 0;
-    if (found->plain != 0)
-      plain += found->plain;
-  }
-  std::string out;
-  for (std::size_t i = 0; i < plain.size(); ++i) {
-    if (plain[i] != U'ü') {
-      out += char(plain[i]);
-      continue;
-    }
-    const char before = i > 0 ? char(plain[i - 1]) : 0;
-    const bool eFollows = i + 1 < plain.size() && plain[i + 1] == U'e';
-    out += (before == 'l' || before == 'n') && !eFollows ? 'v' : 'u';
-  }
-  return SyllableNumber(out);
+  std::string error;
+  return SyllableNumber(Normalise(reading, error));
 }
 
 std::string SyllablesText(const std::vector<int>& syllables) {
@@ -416,7 +362,7 @@ std::optional<std::vector<Surname>> ReadSurnames(const std::string& path) {
   std::set<std::string> seen;
   std::string line;
   int number = 0;
-  const int errorsBefore = errorCount;
+  const int errorsBefore = FailureCount();
   while (std::getline(in, line)) {
     ++number;
     const std::string where = path + ':' + std::to_string(number);
@@ -445,37 +391,13 @@ std::optional<std::vector<Surname>> ReadSurnames(const std::string& path) {
       Fail(where, surname.text + " given twice");
     surnames.push_back(std::move(surname));
   }
-  if (errorCount != errorsBefore)
+  if (FailureCount() != errorsBefore)
     return std::nullopt;
   return surnames;
 }
 
 // ---------------------------------------------------------------------------
 // Output.
-
-bool WriteIfChanged(const std::string& path, const std::string& text) {
-  {
-    std::ifstream old(path, std::ios::binary);
-    std::ostringstream content;
-    content << old.rdbuf();
-    if (old && content.str() == text)
-      return true;
-  }
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary);
-    out << text;
-    if (!out.flush()) {
-      Fail(temporary, "cannot write");
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    Fail(path, "cannot replace");
-    return false;
-  }
-  return true;
-}
 
 std::string NumberList(const std::vector<int>& syllables) {
   std::string list;
@@ -775,7 +697,7 @@ int Run(int argc, char** argv) {
             << "the cell table; " << truncated << " polyphones cut to "
             << kMaxCharReadings << " readings; " << surnames->size()
             << " surnames\n";
-  if (errorCount)
+  if (FailureCount())
     return 1;
   const std::string& dir = paths[3];
   return WriteIfChanged(dir + "/PhraseTable.inc", phraseText) &&
