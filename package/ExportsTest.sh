@@ -34,6 +34,7 @@ qorvane::Utf8FromGbk
 qorvane::AppendGbkFromUtf8
 qorvane::AppendUtf8FromGbk
 qorvane_dictionary_new
+qorvane_readings_from_name
 qorvane_dictionary_free
 qorvane_initials_readings_gbk
 qorvane_initials_readings_utf8

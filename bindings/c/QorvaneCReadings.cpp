@@ -52,6 +52,24 @@ ptrdiff_t InMode(int readings, char* out, size_t out_size, Job job) {
 
 extern "C" {
 
+int qorvane_readings_from_name(const char* name, size_t length) {
+  const std::optional<qorvane::ReadingMode> mode =
+      qorvane::ReadingModeFromName(View(name, length));
+  if (!mode)
+    return -1;
+  switch (*mode) {
+  case qorvane::ReadingMode::kLegacy:
+    return QORVANE_READINGS_LEGACY;
+  case qorvane::ReadingMode::kPhrases:
+    return QORVANE_READINGS_PHRASES;
+  case qorvane::ReadingMode::kNames:
+    return QORVANE_READINGS_NAMES;
+  case qorvane::ReadingMode::kAll:
+    return QORVANE_READINGS_ALL;
+  }
+  return -1;
+}
+
 qorvane_dictionary* qorvane_dictionary_new(const char* text, size_t length,
                                            int gbk, size_t* error_line) {
   try {

@@ -231,6 +231,9 @@ static void TestReadings(void) {
                                   NULL, out, sizeof out) == 9 &&
             strcmp(out, "CHONGQING") == 0,
         "重庆 in GBK, whole syllables, gives \"%s\"", out);
+  CHECK(qorvane_readings_from_name("names", 5) == QORVANE_READINGS_NAMES &&
+            qorvane_readings_from_name("name", 4) == -1,
+        "modes by name");
   CHECK(qorvane_initials_readings_utf8("a", 1, 7, NULL, out, sizeof out) ==
                 QORVANE_INVALID_ARGUMENT &&
             out[0] == '\0',

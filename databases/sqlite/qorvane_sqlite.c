@@ -4,6 +4,8 @@
  *   SELECT pinyin_initials('中国');           -- ZG
  *   SELECT pinyin_code('中国', 1);            -- ZHONGGUO
  *   SELECT pinyin_code('中国', 1, 5);         -- ZHONG
+ *   SELECT pinyin_initials('重庆银行', 'phrases');        -- CQYH
+ *   SELECT pinyin_code('单雄信', 1, 255, 'names');         -- SHANXIONGXIN
  *
  * TEXT is UTF-8 and gives TEXT; a BLOB is GBK bytes and gives a BLOB; an
  * integer or a real is coded as its text; NULL in any argument gives NULL.
@@ -23,21 +25,59 @@ SQLITE_EXTENSION_INIT1
  * own. */
 enum { kShortCode = 256 };
 
-typedef ptrdiff_t (*CodeJob)(const char* text, size_t length, int32_t options,
-                             int32_t max_len, char* out, size_t out_size);
+/* What to code: options and max_len for pinyin_code, and the reading
+ * mode. */
+struct Job {
+  int32_t options, max_len;
+  int readings;
+};
 
-static ptrdiff_t InitialsGbk(const char* text, size_t length, int32_t options,
-                             int32_t max_len, char* out, size_t out_size) {
-  (void)options;
-  (void)max_len;
-  return qorvane_initials_gbk(text, length, out, out_size);
+typedef ptrdiff_t (*CodeJob)(const char* text, size_t length,
+                             const struct Job* job, char* out, size_t out_size);
+
+static ptrdiff_t InitialsGbk(const char* text, size_t length,
+                             const struct Job* job, char* out,
+                             size_t out_size) {
+  return qorvane_initials_readings_gbk(text, length, job->readings, NULL, out,
+                                       out_size);
 }
 
-static ptrdiff_t InitialsUtf8(const char* text, size_t length, int32_t options,
-                              int32_t max_len, char* out, size_t out_size) {
-  (void)options;
-  (void)max_len;
-  return qorvane_initials_utf8(text, length, out, out_size);
+static ptrdiff_t InitialsUtf8(const char* text, size_t length,
+                              const struct Job* job, char* out,
+                              size_t out_size) {
+  return qorvane_initials_readings_utf8(text, length, job->readings, NULL, out,
+                                        out_size);
+}
+
+static ptrdiff_t CodeGbk(const char* text, size_t length, const struct Job* job,
+                         char* out, size_t out_size) {
+  return qorvane_code_readings_gbk(text, length, job->options, job->max_len,
+                                   job->readings, NULL, out, out_size);
+}
+
+static ptrdiff_t CodeUtf8(const char* text, size_t length,
+                          const struct Job* job, char* out, size_t out_size) {
+  return qorvane_code_readings_utf8(text, length, job->options, job->max_len,
+                                    job->readings, NULL, out, out_size);
+}
+
+/* Reads the reading mode argument of the function name, a text; on
+ * anything else it sets a SQL error and returns 0. */
+static int ReadReadings(sqlite3_context* context, const char* name,
+                        sqlite3_value* value, int* out) {
+  const char* text = (const char*)sqlite3_value_text(value);
+  const int length = sqlite3_value_bytes(value);
+  *out = sqlite3_value_type(value) == SQLITE_TEXT && text != NULL
+             ? qorvane_readings_from_name(text, (size_t)length)
+             : -1;
+  if (*out < 0) {
+    char* message = sqlite3_mprintf(
+        "%s(): readings must be 'legacy', 'phrases', 'names' or 'all'", name);
+    sqlite3_result_error(context, message ? message : name, -1);
+    sqlite3_free(message);
+    return 0;
+  }
+  return 1;
 }
 
 static const char* TypeName(sqlite3_value* value) {
@@ -82,8 +122,8 @@ static int ReadInt32(sqlite3_context* context, const char* name,
  * job: a buffer on the stack first, one of the right size when that is
  * short. */
 static void Code(sqlite3_context* context, const char* name,
-                 sqlite3_value* text, int32_t options, int32_t max_len,
-                 CodeJob utf8_job, CodeJob gbk_job) {
+                 sqlite3_value* text, const struct Job* what, CodeJob utf8_job,
+                 CodeJob gbk_job) {
   const int is_blob = sqlite3_value_type(text) == SQLITE_BLOB;
   const CodeJob job = is_blob ? gbk_job : utf8_job;
   const char* in = is_blob ? (const char*)sqlite3_value_blob(text)
@@ -97,15 +137,14 @@ static void Code(sqlite3_context* context, const char* name,
     sqlite3_result_error_nomem(context);
     return;
   }
-  code_length = job(in, length, options, max_len, short_code, kShortCode);
+  code_length = job(in, length, what, short_code, kShortCode);
   if (code_length >= kShortCode) {
     out = sqlite3_malloc64((sqlite3_uint64)code_length + 1);
     if (out == NULL) {
       sqlite3_result_error_nomem(context);
       return;
     }
-    code_length =
-        job(in, length, options, max_len, out, (size_t)code_length + 1);
+    code_length = job(in, length, what, out, (size_t)code_length + 1);
   }
   if (code_length == QORVANE_INVALID_UTF8) {
     char* message =
@@ -139,37 +178,44 @@ static int AnyNull(int argc, sqlite3_value** argv) {
   return 0;
 }
 
-/* pinyin_initials(text): the initials code, as the window's "转换" gives
- * it. */
+/* pinyin_initials(text [, readings]): the initials code, as the window's
+ * "转换" gives it, or in the reading mode named. */
 static void PinyinInitials(sqlite3_context* context, int argc,
                            sqlite3_value** argv) {
+  struct Job job = {0, 0, QORVANE_READINGS_LEGACY};
   if (AnyNull(argc, argv))
     return;
-  Code(context, "pinyin_initials", argv[0], 0, 0, InitialsUtf8, InitialsGbk);
+  if (argc == 2 &&
+      !ReadReadings(context, "pinyin_initials", argv[1], &job.readings))
+    return;
+  Code(context, "pinyin_initials", argv[0], &job, InitialsUtf8, InitialsGbk);
 }
 
-/* pinyin_code(text, options [, max_len]): the pinyin code under the option
- * bits 1 (whole syllables), 2 ("?" for no reading) and 4 (keep
- * punctuation), cut to max_len bytes of the GBK code. */
+/* pinyin_code(text, options [, max_len [, readings]]): the pinyin code
+ * under the option bits 1 (whole syllables), 2 ("?" for no reading) and 4
+ * (keep punctuation), cut to max_len bytes of the GBK code, in the reading
+ * mode named. */
 static void PinyinCode(sqlite3_context* context, int argc,
                        sqlite3_value** argv) {
-  int32_t options, max_len = QORVANE_NO_LIMIT;
+  struct Job job = {0, QORVANE_NO_LIMIT, QORVANE_READINGS_LEGACY};
   if (AnyNull(argc, argv))
     return;
-  if (!ReadInt32(context, "pinyin_code", "options", argv[1], &options))
+  if (!ReadInt32(context, "pinyin_code", "options", argv[1], &job.options))
     return;
-  if (argc == 3 &&
-      !ReadInt32(context, "pinyin_code", "max_len", argv[2], &max_len))
+  if (argc >= 3 &&
+      !ReadInt32(context, "pinyin_code", "max_len", argv[2], &job.max_len))
     return;
-  Code(context, "pinyin_code", argv[0], options, max_len, qorvane_code_utf8,
-       qorvane_code_gbk);
+  if (argc == 4 &&
+      !ReadReadings(context, "pinyin_code", argv[3], &job.readings))
+    return;
+  Code(context, "pinyin_code", argv[0], &job, CodeUtf8, CodeGbk);
 }
 
 /* The entry point is the one symbol the module exports: the library builds
  * with hidden visibility. */
-__attribute__((visibility("default")))
-int sqlite3_qorvanesqlite_init(sqlite3* db, char** error,
-                               const sqlite3_api_routines* api) {
+__attribute__((visibility("default"))) int
+sqlite3_qorvanesqlite_init(sqlite3* db, char** error,
+                           const sqlite3_api_routines* api) {
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
   int rc;
   (void)error;
@@ -182,7 +228,13 @@ int sqlite3_qorvanesqlite_init(sqlite3* db, char** error,
     rc = sqlite3_create_function(db, "pinyin_code", 2, flags, NULL, PinyinCode,
                                  NULL, NULL);
   if (rc == SQLITE_OK)
+    rc = sqlite3_create_function(db, "pinyin_initials", 2, flags, NULL,
+                                 PinyinInitials, NULL, NULL);
+  if (rc == SQLITE_OK)
     rc = sqlite3_create_function(db, "pinyin_code", 3, flags, NULL, PinyinCode,
+                                 NULL, NULL);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function(db, "pinyin_code", 4, flags, NULL, PinyinCode,
                                  NULL, NULL);
   return rc;
 }

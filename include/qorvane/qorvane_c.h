@@ -72,6 +72,10 @@ QORVANE_C_API ptrdiff_t qorvane_invalid_utf8_offset(const char* text,
 #define QORVANE_READINGS_NAMES 2
 #define QORVANE_READINGS_ALL 3
 
+/* The mode of a name, "legacy", "phrases", "names" or "all" (length bytes,
+ * no NUL needed), or -1 for any other. */
+QORVANE_C_API int qorvane_readings_from_name(const char* name, size_t length);
+
 /* A user's dictionary of phrases and readings, read by the phrase and
  * names modes before the built-in ones. */
 typedef struct qorvane_dictionary qorvane_dictionary;

@@ -26,8 +26,16 @@ SELECT pinyin_initials(123) AS integer, pinyin_initials(12.5) AS real,
 SELECT pinyin_initials(replace(hex(zeroblob(300)), '0', '中')) = replace(hex(zeroblob(300)), '0', 'Z') AS long_initials,
        length(pinyin_code(replace(hex(zeroblob(300)), '0', '中'), 1)) AS long_length;
 
--- Errors: options and max_len must be 32-bit integers, text valid UTF-8,
--- and the argument count right.
+-- The reading modes: the legacy code unless named, then phrases, names and
+-- every reading, on GBK bytes too.
+SELECT pinyin_initials('重庆银行') AS legacy, pinyin_initials('重庆银行', 'legacy') AS named,
+       pinyin_initials('重庆银行', 'phrases') AS phrases, pinyin_initials('单雄信', 'names') AS name,
+       pinyin_initials('重庆', 'all') AS every, pinyin_code('单雄信', 1, 255, 'names') AS full,
+       hex(pinyin_initials(X'D6D8C7EC', 'phrases')) AS gbk,
+       pinyin_initials('重庆', NULL) IS NULL AS null_readings;
+
+-- Errors: options and max_len must be 32-bit integers, readings a mode's
+-- name, text valid UTF-8, and the argument count right.
 SELECT pinyin_code('中国', 1.0);
 SELECT pinyin_code('中国', '1');
 SELECT pinyin_code('中国', X'01');
@@ -37,3 +45,5 @@ SELECT pinyin_initials(CAST(X'41FF42' AS TEXT));
 SELECT pinyin_initials('中', '国');
 SELECT pinyin_code('中国');
 SELECT pinyin_code('中国', 1, 2, 3);
+SELECT pinyin_initials('中', 'phrases', 1);
+SELECT pinyin_code('中国', 1, 2, 'phrases', 5);
