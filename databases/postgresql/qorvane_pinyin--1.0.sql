@@ -1,6 +1,6 @@
 -- The functions of qorvane_pinyin 1.0. Immutable and parallel safe, so
--- The script is ASCII, so that it reads the same in a database of any encoding.
 -- generated columns, expression indexes and parallel queries may use them.
+-- The script is ASCII, so that it reads the same in a database of any encoding.
 \echo Use "CREATE EXTENSION qorvane_pinyin" to load this file. \quit
 
 CREATE FUNCTION pinyin_initials(text) RETURNS text
@@ -28,3 +28,30 @@ CREATE FUNCTION pinyin_code(bytea, options int, max_len int DEFAULT 2147483647)
   LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION pinyin_code(bytea, int, int) IS
   'the pinyin code of GBK bytes, as GBK bytes';
+
+-- The reading modes: readings is 'legacy', 'phrases', 'names' or 'all'.
+CREATE FUNCTION pinyin_initials(text, readings text) RETURNS text
+  AS 'MODULE_PATHNAME', 'pinyin_initials_text'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION pinyin_initials(text, text) IS
+  'the initials code of text in a reading mode: phrases, names, all or legacy';
+
+CREATE FUNCTION pinyin_initials(bytea, readings text) RETURNS bytea
+  AS 'MODULE_PATHNAME', 'pinyin_initials_bytea'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION pinyin_initials(bytea, text) IS
+  'the initials code of GBK bytes in a reading mode, as GBK bytes';
+
+CREATE FUNCTION pinyin_code(text, options int, max_len int, readings text)
+  RETURNS text
+  AS 'MODULE_PATHNAME', 'pinyin_code_text'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION pinyin_code(text, int, int, text) IS
+  'the pinyin code of text under the option bits, cut to max_len bytes, in a reading mode';
+
+CREATE FUNCTION pinyin_code(bytea, options int, max_len int, readings text)
+  RETURNS bytea
+  AS 'MODULE_PATHNAME', 'pinyin_code_bytea'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION pinyin_code(bytea, int, int, text) IS
+  'the pinyin code of GBK bytes in a reading mode, as GBK bytes';

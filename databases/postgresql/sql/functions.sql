@@ -28,7 +28,15 @@ SELECT pinyin_initials(repeat('中', 600)) = repeat('Z', 600) AS long_initials,
        pinyin_code(repeat('中', 600), 1) = repeat('ZHONG', 600) AS long_code,
        pinyin_code(repeat('中', 600)::text, 1, 1000) = repeat('ZHONG', 200) AS long_cut;
 
--- Errors: options and max_len are integers, and the argument count right.
+-- The reading modes: the legacy code unless named, then phrases, names and
+-- every reading, on GBK bytes too.
+SELECT pinyin_initials('重庆银行') AS legacy, pinyin_initials('重庆银行', 'phrases') AS phrases,
+       pinyin_initials('单雄信', 'names') AS name, pinyin_initials('重庆', 'all') AS every,
+       pinyin_code('单雄信', 1, 255, 'names') AS full,
+       pinyin_initials('\xd6d8c7ec'::bytea, 'phrases') AS gbk;
+
+-- Errors: options and max_len are integers, readings a mode's name, and the
+-- argument count right.
 SELECT pinyin_code('中国', 1.5);
 SELECT pinyin_code('中国', 'full');
 SELECT pinyin_code('中国', 4294967296);
