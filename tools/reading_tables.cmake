@@ -67,10 +67,11 @@ if(QORVANE_BUILD_TESTS)
   add_test(NAME ReadingTables.regenerates
     COMMAND ${CMAKE_COMMAND}
       -DGENERATOR=$<TARGET_FILE:gen_reading_tables>
-      "-DARGUMENTS=${reading_generator_arguments}"
+      "-DARGUMENTS=${reading_generator_arguments};%UNIHAN%;${reading_surnames};%WORK_DIR%"
       -DARCHIVE=${QORVANE_UNIHAN_ARCHIVE} -DBZIP2=${QORVANE_BZIP2}
-      -DSURNAMES=${reading_surnames}
       -DCOMMITTED=${PROJECT_SOURCE_DIR}/readings
+      "-DTABLES=PhraseTable.inc;PhraseCharTable.inc;AllReadingsTable.inc;SurnameTable.inc"
+      -DREGEN=regen-reading-tables
       -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/reading-tables-check
-      -P ${CMAKE_CURRENT_SOURCE_DIR}/check_reading_tables.cmake)
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/check_tables.cmake)
 endif()
