@@ -155,6 +155,50 @@ void RoundTrip(benchmark::State& state, const Text& text, Path path) {
   Done(state, text.gbk.size(), text.characters);
 }
 
+// The same in one pass, without the GBK text between (the library's
+// default paths).
+void InitialsOfUtf8(benchmark::State& state, const Text& text, bool reused) {
+  if (Skip(state, text, Path::kScalar))
+    return;
+  std::string kept;
+  for (auto _ : state) {
+    std::string fresh;
+    std::string& code = reused ? kept : fresh;
+    code.clear();
+    AppendInitialsOfUtf8(text.utf8, code);
+    benchmark::DoNotOptimize(code.data());
+  }
+  Done(state, text.gbk.size(), text.characters);
+}
+
+// 100,000 names in UTF-8, each into a fresh string: through GBK as the
+// bindings did, and in one pass.
+void NamesUtf8(benchmark::State& state, bool onePass) {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> utf8;
+    for (const std::string& name : Names())
+      utf8.push_back(Utf8FromGbk(name));
+    return utf8;
+  }();
+  std::int64_t bytes = 0;
+  for (const std::string& name : names)
+    bytes += name.size();
+  for (auto _ : state)
+    for (const std::string& name : names) {
+      std::string code;
+      if (onePass) {
+        AppendInitialsOfUtf8(name, code);
+      } else {
+        std::string gbk;
+        AppendGbkFromUtf8(name, gbk);
+        AppendUtf8FromGbk(ConvertToInitials(gbk), code);
+      }
+      benchmark::DoNotOptimize(code.data());
+    }
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.SetItemsProcessed(state.iterations() * std::int64_t(names.size()));
+}
+
 // A name at a time, each into a fresh string as a caller would make it;
 // the loop is a template argument so that nothing stands between the two.
 std::string NameInitials(Path p, std::string_view t) { return Code(p, t, 0, 255); }
@@ -286,6 +330,13 @@ void Register() {
           [text = text, path](benchmark::State& s) { RoundTrip(s, text(), path); })
           ->Unit(unit);
     }
+    for (bool reused : {false, true})
+      benchmark::RegisterBenchmark(
+          (std::string("InitialsOfUtf8/") + textName + (reused ? "/reused" : ""))
+              .c_str(),
+          [text = text, reused](benchmark::State& s) {
+            InitialsOfUtf8(s, text(), reused);
+          })->Unit(unit);
     for (Path path : {Path::kScalar, Path::kBlocks})
       for (std::int32_t options : {-1, 0, 1}) {
         const char* loop = options < 0 ? "ConvertToInitials"
@@ -312,6 +363,8 @@ void Register() {
         (std::string("Memcpy/") + textName).c_str(),
         [text = text](benchmark::State& s) { Memcpy(s, text()); })->Unit(unit);
   }
+  benchmark::RegisterBenchmark("RoundTripUtf8/names", NamesUtf8, false)->Unit(unit);
+  benchmark::RegisterBenchmark("InitialsOfUtf8/names", NamesUtf8, true)->Unit(unit);
   for (Path path : paths) {
     const std::string name = Name(path);
     benchmark::RegisterBenchmark(("ConvertToInitials/names/" + name).c_str(),

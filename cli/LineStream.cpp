@@ -131,15 +131,15 @@ void CodeBlock(LineCoder& coder, std::string_view text) {
         AppendLineCodes(settings, text, output.buffer);
       else
         AppendInitials(text, output.buffer);
+    } else if (!CodesLineByLine(settings)) {
+      if (!AppendInitialsOfUtf8(text, output.buffer))
+        return CodeEachLine(coder, text);
     } else {
       coder.gbk.clear();
       if (!AppendGbkFromUtf8(text, coder.gbk))
         return CodeEachLine(coder, text);
       coder.gbkCode.clear();
-      if (CodesLineByLine(settings))
-        AppendLineCodes(settings, coder.gbk, coder.gbkCode);
-      else
-        AppendInitials(coder.gbk, coder.gbkCode);
+      AppendLineCodes(settings, coder.gbk, coder.gbkCode);
       AppendUtf8FromGbk(coder.gbkCode, output.buffer);
     }
   } catch (const std::bad_alloc&) {

@@ -21,6 +21,8 @@ bool AppendTextCode(const CodeSettings& settings, std::string_view text,
     AppendGbkCode(settings, text, code);
     return true;
   }
+  if (!CodesLineByLine(settings)) // the initials, in one pass
+    return AppendInitialsOfUtf8(text, code);
   gbk.clear();
   if (!AppendGbkFromUtf8(text, gbk))
     return false;

@@ -209,6 +209,15 @@ std::size_t FindInvalidUtf8Scalar(std::string_view utf8) {
   return std::string_view::npos;
 }
 
+// Writes a GBK code of one or two bytes; two bytes either way, so that
+// there is no branch on its length.
+inline void PutGbkCode(unsigned code, char*& out) {
+  const bool pair = code > 0xFF;
+  out[0] = static_cast<char>(pair ? code >> 8 : code);
+  out[1] = static_cast<char>(code & 0xFF);
+  out += 1 + pair;
+}
+
 // The GBK code of the character that starts at p in valid UTF-8, written to
 // out; returns the byte after the character. One table lookup; a character
 // outside the BMP is never in code page 936.
@@ -227,14 +236,7 @@ inline const unsigned char* PutGbkOf(const unsigned char* p,
     *out++ = '?';
     return p + 4;
   }
-  const unsigned code = encode[ch];
-  if (code > 0xFF) {
-    out[0] = static_cast<char>(code >> 8);
-    out[1] = static_cast<char>(code & 0xFF);
-    out += 2;
-  } else {
-    *out++ = static_cast<char>(code);
-  }
+  PutGbkCode(encode[ch], out);
   return p;
 }
 
@@ -492,11 +494,24 @@ std::size_t FindInvalidUtf8On(BoundaryPath path, std::string_view utf8) {
   return FindInvalidUtf8Scalar(utf8); // the place of the error
 }
 
+// A text this short (a name, a field) is converted on the stack and
+// appended, so that the result is the only allocation, and none when it
+// fits the string's own buffer.
+constexpr std::size_t kShortText = 64;
+
 bool AppendGbkFromUtf8On(BoundaryPath path, std::string_view utf8,
                          std::string& gbk) {
   if (FindInvalidUtf8On(path, utf8) != std::string_view::npos)
     return false;
   const std::uint16_t* const encode = Tables().encode.data();
+  if (utf8.size() <= kShortText) {
+    char buffer[kShortText + 4];
+    char* out = buffer;
+    const auto* const p = reinterpret_cast<const unsigned char*>(utf8.data());
+    PutGbkScalar(p, p + utf8.size(), encode, out);
+    gbk.append(buffer, out);
+    return true;
+  }
   // No character is longer in GBK than in UTF-8, so the text's length is
   // reserved; it is filled a stretch at a time, so that the memory touched
   // stays within the result and a stretch.
@@ -527,12 +542,19 @@ bool AppendGbkFromUtf8On(BoundaryPath path, std::string_view utf8,
 void AppendUtf8FromGbkOn(BoundaryPath path, std::string_view gbk,
                          std::string& utf8) {
   const PackedUtf8* const decode = Tables().decode.data();
+  const auto* const first = reinterpret_cast<const unsigned char*>(gbk.data());
+  const auto* const end = first + gbk.size();
+  if (gbk.size() <= kShortText) {
+    char buffer[3 * kShortText + 4]; // 3 bytes a byte, the 4-byte store
+    char* out = buffer;
+    PutUtf8Scalar(first, end, end, decode, out);
+    utf8.append(buffer, out);
+    return;
+  }
   // A stretch at a time, by the most that it can take (3 bytes a byte, a
   // pair that ends past the stretch, the 4-byte store), so that memory
   // stays within a small multiple of the result.
   constexpr std::size_t kStretch = 16 << 10, kSlack = 8;
-  const auto* const first = reinterpret_cast<const unsigned char*>(gbk.data());
-  const auto* const end = first + gbk.size();
   const std::size_t start = utf8.size();
   utf8.reserve(start + gbk.size() / 2 * 3 + kSlack); // pairs and ASCII
   std::size_t written = 0;
@@ -552,6 +574,8 @@ void AppendUtf8FromGbkOn(BoundaryPath path, std::string_view gbk,
   }
   utf8.resize(start + written);
 }
+
+const std::uint16_t* GbkCodesOfBmp() { return Tables().encode.data(); }
 
 char32_t GbkPairCharacter(unsigned lead, unsigned trail) {
   if (lead < 0x81 || lead > 0xFE || trail < 0x40 || trail > 0xFE)

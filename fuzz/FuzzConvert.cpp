@@ -1,5 +1,8 @@
 // Convert on any bytes: the code of a text is the code of its characters,
-// each on its own, and never longer than the text.
+// each on its own, and never longer than the text. The same bytes taken as
+// UTF-8 are coded in one pass exactly as through GBK, and refused exactly
+// when GbkFromUtf8 refuses them.
+#include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
 #include "GbkChar.h"
 
@@ -18,6 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     pos += length;
   }
   if (code != joined || code.size() > text.size())
+    std::abort();
+
+  std::string onePass = "x";
+  const bool valid = AppendInitialsOfUtf8(text, onePass);
+  const std::optional<std::string> gbk = GbkFromUtf8(text);
+  if (valid != gbk.has_value() || (!valid && onePass != "x"))
+    std::abort();
+  if (valid && onePass != "x" + Utf8FromGbk(ConvertToInitials(*gbk)))
     std::abort();
   return 0;
 }

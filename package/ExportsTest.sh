@@ -24,6 +24,7 @@ qorvane::GetPinyinCode
 qorvane::AppendPinyinCode
 qorvane::ConvertToInitials
 qorvane::AppendInitials
+qorvane::AppendInitialsOfUtf8
 qorvane::GetTextInitials
 qorvane::GetCodeInitial
 qorvane::GetCharInitial

@@ -5,6 +5,7 @@
 // through GBK.
 
 #include <qorvane/CodePage936.h>
+#include <qorvane/Convert.h>
 #include <qorvane/qorvane_c.h>
 
 #include <cstring>
@@ -56,6 +57,17 @@ ptrdiff_t InUtf8(const char* text, size_t length, char* out, size_t out_size,
     if (!qorvane::AppendGbkFromUtf8(View(text, length), gbk))
       return QORVANE_INVALID_UTF8;
     return Deliver(qorvane::Utf8FromGbk(code(gbk)), out, out_size);
+  });
+}
+
+// The initials of UTF-8 text, in one pass.
+inline ptrdiff_t InitialsInUtf8(const char* text, size_t length, char* out,
+                                size_t out_size) {
+  return Guarded(out, out_size, [&]() -> ptrdiff_t {
+    std::string code;
+    if (!qorvane::AppendInitialsOfUtf8(View(text, length), code))
+      return QORVANE_INVALID_UTF8;
+    return Deliver(code, out, out_size);
   });
 }
 

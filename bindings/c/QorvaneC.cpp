@@ -20,9 +20,7 @@ ptrdiff_t qorvane_initials_gbk(const char* text, size_t length, char* out,
 
 ptrdiff_t qorvane_initials_utf8(const char* text, size_t length, char* out,
                                 size_t out_size) {
-  return InUtf8(text, length, out, out_size, [](std::string_view gbk) {
-    return qorvane::ConvertToInitials(gbk);
-  });
+  return InitialsInUtf8(text, length, out, out_size);
 }
 
 ptrdiff_t qorvane_code_gbk(const char* text, size_t length, int32_t options,

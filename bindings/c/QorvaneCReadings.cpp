@@ -114,6 +114,8 @@ ptrdiff_t qorvane_initials_readings_utf8(const char* text, size_t length,
                                          const qorvane_dictionary* dictionary,
                                          char* out, size_t out_size) {
   return InMode(readings, out, out_size, [&](qorvane::ReadingMode mode) {
+    if (mode == qorvane::ReadingMode::kLegacy)
+      return InitialsInUtf8(text, length, out, out_size);
     return InUtf8(text, length, out, out_size, [&](std::string_view gbk) {
       return qorvane::ConvertToInitials(gbk, mode, Of(dictionary));
     });

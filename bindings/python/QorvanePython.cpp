@@ -146,8 +146,12 @@ void AppendResult(const Job& job, std::string_view text, bool isBytes,
     AppendCode(job, text, out);
     return;
   }
+  // Python hands over valid UTF-8 only, so neither of these can fail.
+  if (job.initials && job.readings == qorvane::ReadingMode::kLegacy) {
+    qorvane::AppendInitialsOfUtf8(text, out);
+    return;
+  }
   gbk.clear();
-  // Python hands over valid UTF-8 only, so this cannot fail.
   qorvane::AppendGbkFromUtf8(text, gbk);
   code.clear();
   AppendCode(job, gbk, code);

@@ -19,4 +19,10 @@ QORVANE_API std::string ConvertToInitials(std::string_view text);
 /// into one reused buffer.
 QORVANE_API void AppendInitials(std::string_view text, std::string& code);
 
+/// Appends to code the initials of UTF-8 text, in UTF-8: the same bytes as
+/// Utf8FromGbk(ConvertToInitials(*GbkFromUtf8(utf8))), in one pass without
+/// the GBK text between. Returns false, and appends nothing, when utf8 is
+/// not valid UTF-8 (FindInvalidUtf8 tells where).
+QORVANE_API bool AppendInitialsOfUtf8(std::string_view utf8, std::string& code);
+
 } // namespace qorvane

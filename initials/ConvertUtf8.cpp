@@ -1,0 +1,176 @@
+// The initials of UTF-8 text in one pass, without the GBK text between.
+//
+// Every character of valid UTF-8 becomes exactly one GBK character (code
+// page 936 gives no character a one-byte code from 0x81 up, and a pair's
+// trail is always 0x40 or above), and ConvertToInitials codes each GBK
+// character on its own. So the code is the concatenation of the codes of
+// the characters, and the code of each BMP character can be looked up by
+// its code point in a table derived from the GBK rule itself.
+
+#include <qorvane/CodePage936.h>
+#include <qorvane/Convert.h>
+
+#include "Cp936Characters.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace qorvane {
+namespace {
+
+// What a code point gives: its code when that is one ASCII byte, nothing,
+// or "ask the GBK rule" (a code of two bytes, or a byte from 0x80 up that
+// the UTF-8 form of the code must convert).
+constexpr unsigned char kNoCode = 0x00;
+constexpr unsigned char kByRule = 0x80;
+
+using CodePointCodes = std::array<unsigned char, 0x10000>;
+
+// Derived from ConvertToInitials on the GBK form of every BMP character,
+// on first use, as the code page tables are.
+std::unique_ptr<CodePointCodes> BuildCodePointCodes() {
+  auto codes = std::make_unique<CodePointCodes>();
+  const std::uint16_t* const gbkOf = GbkCodesOfBmp();
+  std::string code;
+  for (unsigned ch = 0; ch < 0x10000; ++ch) {
+    const unsigned gbk = gbkOf[ch];
+    const char bytes[2] = {static_cast<char>(gbk > 0xFF ? gbk >> 8 : gbk),
+                           static_cast<char>(gbk & 0xFF)};
+    code.clear();
+    AppendInitials(std::string_view(bytes, gbk > 0xFF ? 2 : 1), code);
+    const auto first = code.empty() ? 0u : static_cast<unsigned char>(code[0]);
+    (*codes)[ch] = code.empty()                      ? kNoCode
+                   : code.size() == 1 && first >= 1 && first < 0x80
+                       ? static_cast<unsigned char>(first)
+                       : kByRule;
+  }
+  return codes;
+}
+
+const CodePointCodes& Codes() {
+  static const std::unique_ptr<CodePointCodes> codes = BuildCodePointCodes();
+  return *codes;
+}
+
+// The code of a character that codes[] leaves to the GBK rule, written in
+// GBK; byRule is set when it holds a byte from 0x80 up.
+char* PutByRule(char32_t ch, char* out, bool& byRule) {
+  const unsigned gbk = GbkCodesOfBmp()[ch];
+  const char bytes[2] = {static_cast<char>(gbk >> 8),
+                         static_cast<char>(gbk & 0xFF)};
+  std::string code;
+  AppendInitials(gbk > 0xFF ? std::string_view(bytes, 2)
+                            : std::string_view(bytes + 1, 1),
+                 code);
+  for (char c : code)
+    byRule |= static_cast<unsigned char>(c) >= 0x80;
+  std::memcpy(out, code.data(), code.size());
+  return out + code.size();
+}
+
+// Codes valid UTF-8 from p to end into out, which has room for a byte a
+// byte; a code by the rule is written in GBK, and byRule says so. ASCII,
+// its own code, goes eight bytes at a time, and a run of three-byte
+// characters (hanzi and CJK punctuation) in a loop of its own.
+char* PutInitialsOfUtf8(const unsigned char* p, const unsigned char* end,
+                        const CodePointCodes& codes, char* out, bool& byRule) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  while (p < end) {
+    if (*p < 0x80) {
+      std::uint64_t word;
+      while (end - p >= 8) {
+        std::memcpy(&word, p, 8);
+        std::memcpy(out, &word, 8); // the bytes up to the first non-ASCII
+        const std::uint64_t high = word & kHighBits;
+        if (high != 0) {
+          const auto ascii = static_cast<std::size_t>(__builtin_ctzll(high) / 8);
+          p += ascii, out += ascii;
+          break;
+        }
+        p += 8, out += 8;
+      }
+      while (p < end && *p < 0x80)
+        *out++ = static_cast<char>(*p++);
+      continue;
+    }
+    while (end - p >= 3 && (*p & 0xF0) == 0xE0) {
+      const char32_t ch =
+          (p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+      p += 3;
+      const unsigned char entry = codes[ch];
+      if (entry == kByRule) [[unlikely]] {
+        out = PutByRule(ch, out, byRule);
+      } else {
+        *out = static_cast<char>(entry);
+        out += entry != kNoCode;
+      }
+    }
+    if (p == end || *p < 0x80 || (*p & 0xF0) == 0xE0)
+      continue;
+    if (*p >= 0xF0) { // outside the BMP: "?" in GBK, and its own code
+      *out++ = '?';
+      p += 4;
+      continue;
+    }
+    const char32_t ch = (p[0] & 0x1F) << 6 | (p[1] & 0x3F);
+    p += 2;
+    const unsigned char entry = codes[ch];
+    if (entry == kByRule) {
+      out = PutByRule(ch, out, byRule);
+    } else {
+      *out = static_cast<char>(entry);
+      out += entry != kNoCode;
+    }
+  }
+  return out;
+}
+
+} // namespace
+
+bool AppendInitialsOfUtf8(std::string_view utf8, std::string& code) {
+  if (FindInvalidUtf8(utf8) != std::string_view::npos)
+    return false;
+  const CodePointCodes& codes = Codes();
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = p + utf8.size();
+  bool byRule = false;
+  const std::size_t start = code.size();
+  // No character's code is longer in GBK than the character in UTF-8. A
+  // short text is coded on the stack, a long one a stretch at a time, so
+  // that the memory touched stays within the result and a stretch.
+  constexpr std::size_t kShortText = 64, kStretch = 16 << 10;
+  if (utf8.size() <= kShortText) {
+    char buffer[kShortText];
+    char* const out = PutInitialsOfUtf8(p, end, codes, buffer, byRule);
+    code.append(buffer, out);
+  } else {
+    // Reserved whole, so that it never moves; only what is written is
+    // touched.
+    code.reserve(start + utf8.size());
+    std::size_t written = 0;
+    while (p < end) {
+      // A stretch ends at a character's start.
+      const unsigned char* until = end - p > std::ptrdiff_t(kStretch) ? p + kStretch : end;
+      while (until < end && (*until & 0xC0) == 0x80)
+        ++until;
+      code.resize(start + written + (until - p));
+      char* const base = code.data() + start;
+      written = PutInitialsOfUtf8(p, until, codes, base + written, byRule) - base;
+      p = until;
+    }
+    code.resize(start + written);
+  }
+  if (byRule) {
+    // A code byte from 0x80 up (a one-byte character kept as typed) is
+    // GBK, as ConvertToInitials wrote it: the whole code is converted, as
+    // Utf8FromGbk(ConvertToInitials(gbk)) would.
+    const std::string gbkCode = code.substr(start);
+    code.resize(start);
+    AppendUtf8FromGbk(gbkCode, code);
+  }
+  return true;
+}
+
+} // namespace qorvane
