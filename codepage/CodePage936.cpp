@@ -102,49 +102,6 @@ char32_t ReadUtf32(const char* bytes) {
          char32_t(b[3]);
 }
 
-Cp936Tables BuildTables() {
-  Cp936Tables tables;
-  std::fill(tables.decode.begin(), tables.decode.end(),
-            Pack(kReplacement) | kUnassigned);
-  std::unique_ptr<void, IconvCloser> toUnicode(OpenIconv("UTF-32BE", "CP936"));
-  char out[16];
-  for (unsigned byte = 0; byte < 0x100; ++byte) {
-    const char in = static_cast<char>(byte);
-    if (ConvertOne(toUnicode.get(), &in, 1, out, sizeof out) == 4 &&
-        ReadUtf32(out) != 0)
-      tables.decode[byte] = Pack(ReadUtf32(out));
-  }
-  for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
-    for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-      const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      if (ConvertOne(toUnicode.get(), in, 2, out, sizeof out) == 4 &&
-          ReadUtf32(out) != 0)
-        tables.decode[lead << 8 | trail] = Pack(ReadUtf32(out));
-    }
-
-  std::unique_ptr<void, IconvCloser> fromUnicode(
-      OpenIconv("CP936", "UTF-32BE"));
-  for (char32_t ch = 1; ch < 0x10000; ++ch) {
-    if (ch >= 0xD800 && ch <= 0xDFFF)
-      continue;
-    const char in[4] = {0, 0, static_cast<char>(ch >> 8),
-                        static_cast<char>(ch & 0xFF)};
-    const std::size_t length =
-        ConvertOne(fromUnicode.get(), in, 4, out, sizeof out);
-    const auto* b = reinterpret_cast<const unsigned char*>(out);
-    if (length == 1)
-      tables.encode[ch] = b[0];
-    else if (length == 2)
-      tables.encode[ch] = static_cast<std::uint16_t>(b[0] << 8 | b[1]);
-  }
-  return tables;
-}
-
-const Cp936Tables& Tables() {
-  static const Cp936Tables tables = BuildTables();
-  return tables;
-}
-
 // Decodes the UTF-8 sequence at utf8[pos]; returns its length, or 0 when it
 // is not valid.
 std::size_t DecodeUtf8(std::string_view utf8, std::size_t pos, char32_t& ch) {
@@ -176,6 +133,87 @@ std::size_t DecodeUtf8(std::string_view utf8, std::size_t pos, char32_t& ch) {
   if (ch < min || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
     return 0;
   return length;
+}
+
+// The character of every two-byte code, asked of iconv in one run over
+// all of them rather than a call a code: where iconv stops at a code it
+// does not assign, that code is skipped and the run goes on.
+void DecodePairs(iconv_t toUnicode, std::vector<PackedUtf8>& decode) {
+  std::vector<char> in;
+  for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+    for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+      in.push_back(static_cast<char>(lead));
+      in.push_back(static_cast<char>(trail));
+    }
+  std::vector<char> out(in.size() * 2); // four bytes a pair
+  const auto codeAt = [&](std::size_t offset) {
+    return static_cast<unsigned char>(in[offset]) << 8 |
+           static_cast<unsigned char>(in[offset + 1]);
+  };
+  char out1[16];
+  std::size_t offset = 0;
+  while (offset < in.size()) {
+    iconv(toUnicode, nullptr, nullptr, nullptr, nullptr);
+    char* inPtr = in.data() + offset;
+    char* outPtr = out.data();
+    std::size_t inLeft = in.size() - offset, outLeft = out.size();
+    const bool stopped =
+        iconv(toUnicode, &inPtr, &inLeft, &outPtr, &outLeft) == std::size_t(-1);
+    const std::size_t consumed = inPtr - (in.data() + offset);
+    const std::size_t produced = (outPtr - out.data()) / 4;
+    if (consumed % 2 != 0 || consumed / 2 != produced) {
+      // Not a character a pair: this stretch is asked a code at a time.
+      for (std::size_t end = offset + consumed + 2; offset < end && offset < in.size();
+           offset += 2)
+        if (ConvertOne(toUnicode, in.data() + offset, 2, out1, sizeof out1) == 4 &&
+            ReadUtf32(out1) != 0)
+          decode[codeAt(offset)] = Pack(ReadUtf32(out1));
+      continue;
+    }
+    for (std::size_t i = 0; i < produced; ++i)
+      if (ReadUtf32(out.data() + 4 * i) != 0)
+        decode[codeAt(offset + 2 * i)] = Pack(ReadUtf32(out.data() + 4 * i));
+    offset += consumed + (stopped ? 2 : 0); // past the code iconv refused
+  }
+}
+
+Cp936Tables BuildTables() {
+  Cp936Tables tables;
+  std::fill(tables.decode.begin(), tables.decode.end(),
+            Pack(kReplacement) | kUnassigned);
+  std::unique_ptr<void, IconvCloser> toUnicode(OpenIconv("UTF-32BE", "CP936"));
+  char out[16];
+  for (unsigned byte = 0; byte < 0x100; ++byte) {
+    const char in = static_cast<char>(byte);
+    if (ConvertOne(toUnicode.get(), &in, 1, out, sizeof out) == 4 &&
+        ReadUtf32(out) != 0)
+      tables.decode[byte] = Pack(ReadUtf32(out));
+  }
+  DecodePairs(toUnicode.get(), tables.decode);
+
+  // Code page 936 maps each character it has to one code and back (a test
+  // holds iconv's encoder to that), so the encoder is the decoder turned
+  // round: the first code of each character, one-byte codes first.
+  std::vector<bool> seen(0x10000, false);
+  for (unsigned code = 0; code < 0x10000; ++code) {
+    const PackedUtf8 packed = tables.decode[code];
+    if ((packed & kUnassigned) || (code > 0xFF && code < 0x8140))
+      continue;
+    char bytes[4];
+    std::memcpy(bytes, &packed, 4);
+    char32_t ch = 0;
+    if (DecodeUtf8(std::string_view(bytes, PackedLength(packed)), 0, ch) == 0 ||
+        ch == 0 || seen[ch])
+      continue;
+    seen[ch] = true;
+    tables.encode[ch] = static_cast<std::uint16_t>(code);
+  }
+  return tables;
+}
+
+const Cp936Tables& Tables() {
+  static const Cp936Tables tables = BuildTables();
+  return tables;
 }
 
 void AppendUtf8(char32_t ch, std::string& out) {

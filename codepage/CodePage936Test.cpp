@@ -1,6 +1,9 @@
+#include "Cp936Characters.h"
 #include <qorvane/CodePage936.h>
 
 #include <gtest/gtest.h>
+
+#include <iconv.h>
 
 namespace qorvane {
 namespace {
@@ -78,6 +81,49 @@ TEST(CodePage936Test, EveryAssignedCodeRoundTrips) {
   // GBK assigns 21,886 two-byte codes; glibc leaves the user-defined areas
   // unassigned.
   EXPECT_GT(assigned, 21000);
+}
+
+// The tables are built from iconv in one run over all codes, and the
+// encoder as the decoder turned round; asked of iconv a code at a time,
+// both directions must give the same, for every code and every character.
+std::string IconvOne(iconv_t cd, std::string_view in) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char buffer[16];
+  char* inPtr = const_cast<char*>(in.data());
+  char* outPtr = buffer;
+  std::size_t inLeft = in.size(), outLeft = sizeof buffer;
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == std::size_t(-1) ||
+      inLeft != 0)
+    return {};
+  return std::string(buffer, outPtr);
+}
+
+TEST(CodePage936Test, TablesAreIconvsCodeByCode) {
+  iconv_t toUtf8 = iconv_open("UTF-8", "CP936");
+  iconv_t toGbk = iconv_open("CP936", "UTF-8");
+  ASSERT_NE(toUtf8, reinterpret_cast<iconv_t>(-1));
+  ASSERT_NE(toGbk, reinterpret_cast<iconv_t>(-1));
+  for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+    for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) // no trail: the lead alone, then the byte
+        continue;
+      const std::string gbk = {static_cast<char>(lead), static_cast<char>(trail)};
+      std::string expected = IconvOne(toUtf8, gbk);
+      if (expected.empty())
+        expected.append("\uFFFD");
+      ASSERT_EQ(Utf8FromGbk(gbk), expected) << std::hex << lead << trail;
+    }
+  for (char32_t ch = 0x80; ch < 0x10000; ++ch) {
+    if (ch >= 0xD800 && ch <= 0xDFFF)
+      continue;
+    const std::string utf8 = Utf8FromCodePoint(ch);
+    std::string expected = IconvOne(toGbk, utf8);
+    if (expected.empty())
+      expected.push_back('?');
+    ASSERT_EQ(GbkFromUtf8(utf8), expected) << std::hex << unsigned(ch);
+  }
+  iconv_close(toUtf8);
+  iconv_close(toGbk);
 }
 
 } // namespace

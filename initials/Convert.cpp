@@ -76,6 +76,10 @@ constexpr ByteCodeRule kConvertRule = {kConvertRows, kOneByteAsTyped, false,
 
 } // namespace
 
+char ConvertPairEntry(unsigned char lead, unsigned char trail) {
+  return kConvertRows[lead][trail - kFirstTrail];
+}
+
 void AppendInitialsOn(CodePath path, std::string_view text, std::string& code) {
   // A two-byte character gives at most two bytes here (⑩, Θ), so the code
   // is never longer than the text.

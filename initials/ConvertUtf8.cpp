@@ -10,7 +10,9 @@
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
 
+#include "ConvertPath.h"
 #include "Cp936Characters.h"
+#include "PairTables.h"
 
 #include <array>
 #include <cstdint>
@@ -28,23 +30,26 @@ constexpr unsigned char kByRule = 0x80;
 
 using CodePointCodes = std::array<unsigned char, 0x10000>;
 
-// Derived from ConvertToInitials on the GBK form of every BMP character,
-// on first use, as the code page tables are.
+// Derived from Convert's own table on the GBK form of every BMP character,
+// on first use, as the code page tables are. A one-byte character is its
+// own code.
 std::unique_ptr<CodePointCodes> BuildCodePointCodes() {
   auto codes = std::make_unique<CodePointCodes>();
   const std::uint16_t* const gbkOf = GbkCodesOfBmp();
-  std::string code;
   for (unsigned ch = 0; ch < 0x10000; ++ch) {
     const unsigned gbk = gbkOf[ch];
-    const char bytes[2] = {static_cast<char>(gbk > 0xFF ? gbk >> 8 : gbk),
-                           static_cast<char>(gbk & 0xFF)};
-    code.clear();
-    AppendInitials(std::string_view(bytes, gbk > 0xFF ? 2 : 1), code);
-    const auto first = code.empty() ? 0u : static_cast<unsigned char>(code[0]);
-    (*codes)[ch] = code.empty()                      ? kNoCode
-                   : code.size() == 1 && first >= 1 && first < 0x80
-                       ? static_cast<unsigned char>(first)
-                       : kByRule;
+    unsigned char code;
+    if (gbk <= 0xFF) {
+      code = gbk >= 1 && gbk < 0x80 ? static_cast<unsigned char>(gbk) : kByRule;
+    } else {
+      const char entry = ConvertPairEntry(static_cast<unsigned char>(gbk >> 8),
+                                          static_cast<unsigned char>(gbk & 0xFF));
+      const auto byte = static_cast<unsigned char>(entry);
+      code = entry == kPairNothing || entry == kPairUnknown ? kNoCode
+             : entry == kPairSlow || byte >= 0x80           ? kByRule
+                                                            : byte;
+    }
+    (*codes)[ch] = code;
   }
   return codes;
 }
