@@ -206,6 +206,17 @@ std::string NameSyllables(Path p, std::string_view t) {
   return Code(p, t, pcFullSyllable, 255);
 }
 
+// The public functions, as a caller codes a name with them.
+std::string LibraryConvert(Path, std::string_view t) {
+  return ConvertToInitials(t);
+}
+std::string LibraryInitials(Path, std::string_view t) {
+  return GetPinyinCode(t, 0, 255);
+}
+std::string LibrarySyllables(Path, std::string_view t) {
+  return GetPinyinCode(t, pcFullSyllable, 255);
+}
+
 template <std::string (*Loop)(Path, std::string_view)>
 void NamesLoop(benchmark::State& state, Path path) {
   if (path == Path::kBefore && !before::Available())
@@ -365,6 +376,15 @@ void Register() {
   }
   benchmark::RegisterBenchmark("RoundTripUtf8/names", NamesUtf8, false)->Unit(unit);
   benchmark::RegisterBenchmark("InitialsOfUtf8/names", NamesUtf8, true)->Unit(unit);
+  benchmark::RegisterBenchmark("ConvertToInitials/names/library",
+                               NamesLoop<LibraryConvert>, Path::kBlocks)
+      ->Unit(unit);
+  benchmark::RegisterBenchmark("Initials/names/library",
+                               NamesLoop<LibraryInitials>, Path::kBlocks)
+      ->Unit(unit);
+  benchmark::RegisterBenchmark("Syllables/names/library",
+                               NamesLoop<LibrarySyllables>, Path::kBlocks)
+      ->Unit(unit);
   for (Path path : paths) {
     const std::string name = Name(path);
     benchmark::RegisterBenchmark(("ConvertToInitials/names/" + name).c_str(),

@@ -98,6 +98,12 @@ void AppendInitials(std::string_view text, std::string& code) {
 }
 
 std::string ConvertToInitials(std::string_view text) {
+  if (text.size() <= kShortText)
+    return ShortTextCode(text.size(), 2, text.size(),
+                         [&](char*& out, std::size_t limit) {
+                           PutByteCodeScalar(kConvertRule, text, 0,
+                                             text.size(), out, out + limit);
+                         });
   std::string code;
   AppendInitials(text, code);
   return code;

@@ -1,4 +1,5 @@
 #include "ConvertPath.h"
+#include <qorvane/Convert.h>
 #include "PairCode.h"
 #include <qorvane/InitialRanges.h>
 
@@ -101,6 +102,22 @@ TEST(ConvertPathsTest, BlocksGiveWhatTheScalarLoopGives) {
     AppendInitialsOn(CodePath::kBlocks, text, blocks);
     AppendInitialsOn(CodePath::kScalar, text, scalar);
     ASSERT_EQ(blocks, scalar) << "round " << round;
+  }
+}
+
+// ConvertToInitials codes a short text (a name) on the stack: the same as
+// appending, on both sides of the length where the stack gives way.
+TEST(ConvertPathTest, ShortTextsAsAppended) {
+  std::mt19937 random(32);
+  const unsigned char pool[] = {0x20, 0x61, 0x80, 0x81, 0xA1, 0xA2, 0xA3,
+                                0xB0, 0xC4, 0xD7, 0xFE, 0xFF};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 70, '\0');
+    for (char& c : text)
+      c = random() % 3 == 0 ? char(random())
+                            : char(pool[random() % std::size(pool)]);
+    ASSERT_EQ(ConvertToInitials(text), Initials(CodePath::kScalar, text))
+        << "round " << round;
   }
 }
 

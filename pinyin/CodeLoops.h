@@ -77,28 +77,29 @@ inline std::size_t PutByteCodeScalar(const ByteCodeRule& rule, std::string_view 
                               std::size_t pos, std::size_t until, char*& out,
                               const char* stop) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
   char* o = out;
   while (pos < until && o < stop) {
     const unsigned c = bytes[pos];
-    if (GbkCharLength(text, pos) == 1) {
-      const OneByteCode one = rule.oneByte[c];
-      *o = one.byte;
-      o += one.kept;
-      pos += 1;
+    // A pair, as GbkCharLength has it: a lead 0x81-0xFE before 0x40 or up.
+    if (c - 0x81u < 0x7Eu && pos + 1 < size && bytes[pos + 1] >= 0x40) {
+      const unsigned d = bytes[pos + 1];
+      pos += 2;
+      const char entry = rule.rows[c][d - kFirstTrail];
+      if (static_cast<unsigned char>(entry) < 0x80) [[likely]] {
+        *o++ = entry;
+      } else if (entry == kPairSlow) {
+        o = rule.slowPair(static_cast<unsigned char>(c),
+                          static_cast<unsigned char>(d), rule.options, o);
+      } else if (entry == kPairUnknown && rule.unknown != kPairNothing) {
+        *o++ = rule.unknown;
+      }
       continue;
     }
-    const unsigned d = bytes[pos + 1];
-    pos += 2;
-    char entry = rule.rows[c][d - kFirstTrail];
-    if (entry == kPairUnknown)
-      entry = rule.unknown;
-    if (entry == kPairSlow) [[unlikely]] {
-      o = rule.slowPair(static_cast<unsigned char>(c),
-                        static_cast<unsigned char>(d), rule.options, o);
-    } else {
-      *o = entry;
-      o += entry != kPairNothing;
-    }
+    const OneByteCode one = rule.oneByte[c];
+    *o = one.byte;
+    o += one.kept;
+    pos += 1;
   }
   out = o;
   return pos;
@@ -156,6 +157,25 @@ std::size_t PutSyllableCode(CodePath path, std::string_view text,
 /// The room beyond what the loops are known to write that they may touch.
 inline constexpr std::size_t kLoopSlack = 64;
 
+/// Texts this short (a name) take only the scalar loop.
+inline constexpr std::size_t kShortText = 64;
+
+/// The code of a short text, which putShort(out, limit) writes whole, cut
+/// to maxLen bytes: made on the stack and handed over as the result, with
+/// no path to choose and no string to size. The scalar loop writes one
+/// byte (initials) or eight (a syllable piece) past the end of what it
+/// keeps.
+template <class PutShort>
+std::string ShortTextCode(std::size_t textSize, std::size_t widestPair,
+                          std::size_t maxLen, PutShort putShort) {
+  const std::size_t room =
+      std::min(maxLen, textSize / 2 * widestPair + textSize % 2);
+  char buffer[kShortText / 2 * 6 + 8];
+  char* out = buffer;
+  putShort(out, room);
+  return std::string(buffer, std::min<std::size_t>(out - buffer, maxLen));
+}
+
 /// Appends to code what put(pos, until, out, limit) writes for text, cut to
 /// maxLen bytes; for a short text putShort(out, limit) codes all of it. The result is reserved at expected bytes up front and
 /// grows beyond that if it must, and it is filled a 16 KiB stretch of the
@@ -167,7 +187,7 @@ template <class Put, class PutShort>
 void AppendByStretches(std::string_view text, std::size_t widestPair,
                        std::size_t expected, std::size_t maxLen,
                        std::string& code, Put put, PutShort putShort) {
-  constexpr std::size_t kShortText = 64, kStretch = 16 << 10;
+  constexpr std::size_t kStretch = 16 << 10;
   const auto need = [widestPair](std::size_t bytes) {
     return (bytes + 1) / 2 * widestPair + 1; // a pair may end past until
   };

@@ -1,5 +1,6 @@
 #include "CodeLoops.h"
 #include "PairCode.h"
+#include <qorvane/PinyinCode.h>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,27 @@ TEST(CodePathsTest, BlocksGiveWhatTheScalarLoopGives) {
     const auto maxLen = static_cast<std::int32_t>(
         round % 2 ? kNoLimit : 1 + random() % 800);
     ASSERT_EQ(Code(CodePath::kBlocks, text, options, maxLen),
+              Code(CodePath::kScalar, text, options, maxLen))
+        << "round " << round;
+  }
+}
+
+// A short text (a name) is coded on the stack by GetPinyinCode; it gives
+// what appending on the scalar path gives, around the length where the
+// stack gives way to the string, under every option set and cut.
+TEST(CodePathsTest, ShortTextsAsAppended) {
+  std::mt19937 random(31);
+  const unsigned char pool[] = {0x20, 0x31, 0x61, 0x80, 0x81, 0xA1, 0xA2,
+                                0xA3, 0xA6, 0xB0, 0xB4, 0xD6, 0xFE, 0xFF};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 70, '\0');
+    for (char& c : text)
+      c = random() % 3 == 0 ? char(random())
+                            : char(pool[random() % std::size(pool)]);
+    const auto options = static_cast<std::int32_t>(random() % 9) - 1;
+    const std::int32_t cuts[] = {0, 1, 2, 3, 7, 255, kNoLimit};
+    const std::int32_t maxLen = cuts[random() % std::size(cuts)];
+    ASSERT_EQ(GetPinyinCode(text, options, maxLen),
               Code(CodePath::kScalar, text, options, maxLen))
         << "round " << round;
   }

@@ -17,9 +17,10 @@ namespace qorvane {
 /// any pair is one index.
 inline constexpr int kPairColumns = 0x100 - kFirstTrail; // 192
 
-/// What an entry holds besides the one byte that the pair gives. The marks
-/// are bytes that no pair gives as its one byte.
-inline constexpr char kPairSlow = 0; ///< anything else: ask PutPairCode
+/// What an entry holds besides the one byte that the pair gives. A one-byte
+/// code in a table is always a byte 0x01-0x7F, so that the marks, which all
+/// have the high bit, are told from codes by that bit alone.
+inline constexpr char kPairSlow = static_cast<char>(0x82); ///< anything else: ask PutPairCode
 inline constexpr char kPairUnknown = static_cast<char>(0x80); ///< no reading
 inline constexpr char kPairNothing = static_cast<char>(0x81); ///< no code
 
@@ -41,8 +42,8 @@ constexpr char PairEntry(const Cells& cells, unsigned lead, unsigned trail,
       marked;
   if (n == 0)
     return m == 0 ? kPairNothing : kPairUnknown; // m == 1: the "?"
-  if (n == 1 && m == 1 && plain[0] == marked[0] && plain[0] != kPairSlow &&
-      plain[0] != kPairUnknown && plain[0] != kPairNothing)
+  if (n == 1 && m == 1 && plain[0] == marked[0] &&
+      static_cast<unsigned char>(plain[0]) - 1u < 0x7Fu) // 0x01-0x7F
     return plain[0];
   return kPairSlow;
 }

@@ -27,9 +27,23 @@ constexpr ByteCodeRule InitialsRule(std::int32_t options) {
           PutPairCode};
 }
 
-constexpr ByteCodeRule kInitialsRules[] = {
-    InitialsRule(0), InitialsRule(pcMarkUnknown), InitialsRule(pcKeepAll),
-    InitialsRule(pcMarkUnknown | pcKeepAll)};
+constexpr ByteCodeRule kInitialsPlain = InitialsRule(0),
+                       kInitialsMarked = InitialsRule(pcMarkUnknown),
+                       kInitialsKept = InitialsRule(pcKeepAll),
+                       kInitialsBoth = InitialsRule(pcMarkUnknown | pcKeepAll);
+constexpr const ByteCodeRule* kInitialsRules[] = {
+    &kInitialsPlain, &kInitialsMarked, &kInitialsKept, &kInitialsBoth};
+
+// The initials of a short text under a rule known at compile time, so that
+// the scalar loop has its tables and choices built in.
+template <const ByteCodeRule& Rule>
+std::string ShortInitials(std::string_view text, std::size_t maxBytes) {
+  return ShortTextCode(text.size(), 2, maxBytes,
+                       [&](char*& out, std::size_t limit) {
+                         PutByteCodeScalar(Rule, text, 0, text.size(), out,
+                                           out + limit);
+                       });
+}
 
 } // namespace
 
@@ -57,7 +71,7 @@ void AppendPinyinCodeOn(CodePath path, std::string_view text,
                       });
     return;
   }
-  const ByteCodeRule& rule = kInitialsRules[options >> 1];
+  const ByteCodeRule& rule = *kInitialsRules[options >> 1];
   // A numeral or Greek letter gives two bytes, but never more than its own.
   AppendByStretches(
       text, 2, text.size(), maxBytes, code,
@@ -76,6 +90,27 @@ void AppendPinyinCode(std::string_view text, std::int32_t options,
 
 std::string GetPinyinCode(std::string_view text, std::int32_t options,
                           std::int32_t maxLen) {
+  if (text.size() <= kShortText && options >= 0 && maxLen > 0) {
+    options &= pcFullSyllable | pcMarkUnknown | pcKeepAll;
+    const auto maxBytes = static_cast<std::size_t>(maxLen);
+    if (options & pcFullSyllable)
+      return ShortTextCode(text.size(), kMaxPairCodeLength, maxBytes,
+                           [&](char*& out, std::size_t limit) {
+                             PutSyllableCodeScalar(text, options, 0,
+                                                   text.size(), out,
+                                                   out + limit);
+                           });
+    switch (options >> 1) {
+    case 0:
+      return ShortInitials<kInitialsPlain>(text, maxBytes);
+    case 1:
+      return ShortInitials<kInitialsMarked>(text, maxBytes);
+    case 2:
+      return ShortInitials<kInitialsKept>(text, maxBytes);
+    default:
+      return ShortInitials<kInitialsBoth>(text, maxBytes);
+    }
+  }
   std::string code;
   AppendPinyinCode(text, options, maxLen, code);
   return code;
