@@ -105,14 +105,26 @@ inline std::size_t PutByteCodeScalar(const ByteCodeRule& rule, std::string_view 
   return pos;
 }
 
-// The whole syllable of a pair with a reading, as one fixed-size copy.
+// The whole syllable of a pair with a reading, as one fixed-size copy. A
+// pair without one (a symbol, a full-width form, a box-drawing line) has
+// the same code whole or not, which the initials rows hold for most.
 inline char* PutSyllablePair(unsigned c, unsigned d, std::int32_t options,
                              char* out) {
   const unsigned syllable =
       d <= unsigned(kLastTrail) ? CellTable[CellIndex(c, d)] : 0;
-  if (syllable == 0) [[unlikely]]
+  if (syllable == 0) [[unlikely]] {
+    const char entry = kCoderRows[(options & pcKeepAll) != 0][c][d - kFirstTrail];
+    if (static_cast<unsigned char>(entry) < 0x80) {
+      *out = entry;
+      return out + 1;
+    }
+    if (entry == kPairNothing)
+      return out;
+    if (entry == kPairUnknown)
+      return detail::PutUnknown(options, out);
     return PutPairCode(static_cast<unsigned char>(c),
                        static_cast<unsigned char>(d), options, out);
+  }
   std::memcpy(out, kSyllablePieces[syllable].text, 8);
   return out + kSyllablePieces[syllable].length;
 }
