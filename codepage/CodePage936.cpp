@@ -466,24 +466,105 @@ QORVANE_AVX2 const unsigned char* PutGbkBlocks(const unsigned char* p,
   return p;
 }
 
+QORVANE_AVX2 inline std::uint64_t Mask64(__m256i lo, __m256i hi) {
+  return std::uint64_t(std::uint32_t(_mm256_movemask_epi8(lo))) |
+         std::uint64_t(std::uint32_t(_mm256_movemask_epi8(hi))) << 32;
+}
+
+QORVANE_AVX2 inline std::uint64_t Equal64(__m256i lo, __m256i hi, char byte) {
+  const __m256i v = _mm256_set1_epi8(byte);
+  return Mask64(_mm256_cmpeq_epi8(lo, v), _mm256_cmpeq_epi8(hi, v));
+}
+
+// Copies the n ASCII bytes (at most 64) at from to out as whole 32-byte
+// stores; reads and writes up to 64 bytes.
+QORVANE_AVX2 inline void CopyAscii(char* out, const unsigned char* from,
+                                   std::size_t n) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
+  if (n > 32) [[unlikely]]
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out + 32),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32)));
+}
+
+// Decodes the 64 bytes of GBK at p to out when they are plain: ASCII and
+// pairs of a lead 0x81-0xFE and a trail 0x40-0xFE, with no 0x80, 0xFF or
+// 0x7F anywhere (which the scalar loop takes care of). The ASCII between
+// two pairs is copied whole, and each pair is its table entry's 4-byte
+// store. Returns the bytes taken (65 when the last pair ends past the
+// block), or 0 for a block that is not plain. Reads 96 bytes from p and
+// writes up to 64 beyond what it decodes.
+QORVANE_AVX2 __attribute__((target("bmi"))) inline std::size_t
+PutUtf8Block(const unsigned char* p, const PackedUtf8* decode, char*& out) {
+  const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i hi =
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const std::uint64_t high = Mask64(lo, hi);
+  if (high == 0) { // all ASCII
+    CopyAscii(out, p, 64);
+    out += 64;
+    return 64;
+  }
+  if ((Equal64(lo, hi, char(0x80)) | Equal64(lo, hi, char(0xFF)) |
+       Equal64(lo, hi, 0x7F)) != 0)
+    return 0;
+  // Every high byte is now 0x81-0xFE and takes the byte after it as its
+  // trail, so each run of them pairs off from its start: the leads are
+  // every other byte of a run from its first. Adding a run's first bit to
+  // the run clears it, which picks out the runs that start at even and at
+  // odd places.
+  constexpr std::uint64_t kEven = 0x5555555555555555;
+  const std::uint64_t firsts = high & ~(high << 1);
+  const std::uint64_t evenRuns = high & ~(high + (firsts & kEven));
+  const std::uint64_t oddRuns = high & ~(high + (firsts & ~kEven));
+  const std::uint64_t leads = (evenRuns & kEven) | (oddRuns & ~kEven);
+  // The lead that ends a run of odd length takes the ASCII byte after it,
+  // which must be 0x40 or up (0x7F is out already); else it stands alone.
+  // The block's last lead takes the byte after the block, which must be a
+  // trail as the scalar loop has it.
+  const __m256i floor = _mm256_set1_epi8(0x40);
+  const std::uint64_t mayTrail =
+      Mask64(_mm256_cmpeq_epi8(_mm256_max_epu8(lo, floor), lo),
+             _mm256_cmpeq_epi8(_mm256_max_epu8(hi, floor), hi));
+  if (((leads << 1) & ~mayTrail) != 0 ||
+      ((leads >> 63) != 0 && (p[64] < 0x40 || p[64] == 0x7F || p[64] == 0xFF)))
+    return 0;
+  char* o = out;
+  std::size_t from = 0;
+  for (std::uint64_t m = leads; m != 0; m = _blsr_u64(m)) {
+    const std::size_t i = _tzcnt_u64(m);
+    CopyAscii(o, p + from, i - from);
+    o += i - from;
+    const PackedUtf8 packed = decode[p[i] << 8 | p[i + 1]];
+    std::memcpy(o, &packed, 4);
+    o += PackedLength(packed);
+    from = i + 2;
+  }
+  if (from < 64) {
+    CopyAscii(o, p + from, 64 - from);
+    o += 64 - from;
+  }
+  out = o;
+  return from > 64 ? from : 64;
+}
+
 QORVANE_AVX2 const unsigned char* PutUtf8Blocks(const unsigned char* p,
                                                 const unsigned char* until,
                                                 const unsigned char* end,
                                                 const PackedUtf8* decode,
                                                 char*& out) {
-  while (p < until) {
-    if (*p >= 0x80) {
-      p = PutUtf8Of(p, end, decode, out);
+  // Blocks while a whole one and the 32 bytes after it are there, then the
+  // scalar loop; a block that is not plain goes to the scalar loop too.
+  while (until - p >= 64 && end - p >= 96) {
+    const std::size_t taken = PutUtf8Block(p, decode, out);
+    if (taken != 0) {
+      p += taken;
       continue;
     }
-    while (until - p >= 32 && AllAscii(p)) {
-      Copy32(out, p);
-      p += 32, out += 32;
-    }
-    if (p < until && *p < 0x80)
-      *out++ = static_cast<char>(*p++);
+    p = PutUtf8Scalar(p, p + 64, end, decode, out);
   }
-  return p;
+  return PutUtf8Scalar(p, until, end, decode, out);
 }
 
 bool CpuHasAvx2() {

@@ -136,6 +136,42 @@ TEST_F(BoundaryBlocksTest, EveryTwoByteInputDecodesAlike) {
   ASSERT_EQ(Utf8(BoundaryPath::kBlocks, text), Utf8(BoundaryPath::kScalar, text));
 }
 
+// Random GBK, mostly plain (ASCII runs and pairs, some with an ASCII trail)
+// with now and then what sends a block to the scalar loop (0x80, 0xFF,
+// 0x7F, a lead before a byte below 0x40 or at the end), at lengths that
+// put pairs across every block boundary: both paths decode alike.
+TEST_F(BoundaryBlocksTest, RandomGbkDecodesAlike) {
+  std::mt19937 random(9360);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const std::size_t length = random() % 1200;
+    const bool plain = round % 3 != 0;
+    while (text.size() < length) {
+      switch (random() % (plain ? 4 : 6)) {
+      case 0: text += std::string(random() % 70, char('a' + random() % 26)); break;
+      case 1:
+      case 2:
+        text += char(0x81 + random() % 0x7E);
+        text += char(0x80 + random() % 0x7F);
+        break;
+      case 3:
+        text += char(0x81 + random() % 0x7E);
+        text += char(0x40 + random() % 0x3F); // an ASCII trail
+        break;
+      case 4: text += "\x80\xFF\x7F"[random() % 3]; break;
+      default:
+        text += char(0x81 + random() % 0x7E);
+        text += ' '; // a lead on its own
+        break;
+      }
+    }
+    if (random() % 4 == 0)
+      text += char(0x81 + random() % 0x7E); // a lead at the end
+    ASSERT_EQ(Utf8(BoundaryPath::kBlocks, text), Utf8(BoundaryPath::kScalar, text))
+        << round;
+  }
+}
+
 // The result is filled a stretch of 16 KiB at a time; a pair across the end
 // of a stretch is still one character, its trail byte ASCII or not.
 TEST(Utf8FromGbkStretchTest, PairsAcrossStretchesStayWhole) {
