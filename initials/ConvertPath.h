@@ -11,6 +11,10 @@ namespace qorvane {
 /// the two side by side.
 void AppendInitialsOn(CodePath path, std::string_view text, std::string& code);
 
+/// AppendInitialsOfUtf8 on the given path.
+bool AppendInitialsOfUtf8On(CodePath path, std::string_view utf8,
+                            std::string& code);
+
 /// Convert's table entry for the two-byte character (lead, trail): its code
 /// when that is one byte, else a mark of PairTables.h (kPairNothing or
 /// kPairUnknown where it gives nothing, kPairSlow where its own rule

@@ -25,10 +25,8 @@ namespace {
 // What a code point gives: its code when that is one ASCII byte, nothing,
 // or "ask the GBK rule" (a code of two bytes, or a byte from 0x80 up that
 // the UTF-8 form of the code must convert).
-constexpr unsigned char kNoCode = 0x00;
-constexpr unsigned char kByRule = 0x80;
-
-using CodePointCodes = std::array<unsigned char, 0x10000>;
+constexpr unsigned char kNoCode = kCodePointNone;
+constexpr unsigned char kByRule = kCodePointByRule;
 
 // Derived from Convert's own table on the GBK form of every BMP character,
 // on first use, as the code page tables are. A one-byte character is its
@@ -79,8 +77,9 @@ char* PutByRule(char32_t ch, char* out, bool& byRule) {
 // byte; a code by the rule is written in GBK, and byRule says so. ASCII,
 // its own code, goes eight bytes at a time, and a run of three-byte
 // characters (hanzi and CJK punctuation) in a loop of its own.
-char* PutInitialsOfUtf8(const unsigned char* p, const unsigned char* end,
-                        const CodePointCodes& codes, char* out, bool& byRule) {
+char* PutInitialsOfUtf8Scalar(const unsigned char* p, const unsigned char* end,
+                              const CodePointCodes& codes, char* out,
+                              bool& byRule) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080;
   while (p < end) {
     if (*p < 0x80) {
@@ -132,9 +131,29 @@ char* PutInitialsOfUtf8(const unsigned char* p, const unsigned char* end,
   return out;
 }
 
+// The same on the given path: the block loop where it can, and the scalar
+// loop for the 64 bytes or so where it cannot, then the blocks again. out
+// has room for a byte a byte and 8 more.
+char* PutInitialsOfUtf8(CodePath path, const unsigned char* p,
+                        const unsigned char* end, const CodePointCodes& codes,
+                        char* out, bool& byRule) {
+  if (path == CodePath::kScalar)
+    return PutInitialsOfUtf8Scalar(p, end, codes, out, byRule);
+  while (p < end) {
+    p = PutUtf8InitialsBlocks(p, end, codes, out);
+    const unsigned char* until = end - p > 64 ? p + 64 : end;
+    while (until < end && (*until & 0xC0) == 0x80)
+      ++until;
+    out = PutInitialsOfUtf8Scalar(p, until, codes, out, byRule);
+    p = until;
+  }
+  return out;
+}
+
 } // namespace
 
-bool AppendInitialsOfUtf8(std::string_view utf8, std::string& code) {
+bool AppendInitialsOfUtf8On(CodePath path, std::string_view utf8,
+                            std::string& code) {
   if (FindInvalidUtf8(utf8) != std::string_view::npos)
     return false;
   const CodePointCodes& codes = Codes();
@@ -148,7 +167,8 @@ bool AppendInitialsOfUtf8(std::string_view utf8, std::string& code) {
   constexpr std::size_t kShortText = 64, kStretch = 16 << 10;
   if (utf8.size() <= kShortText) {
     char buffer[kShortText];
-    char* const out = PutInitialsOfUtf8(p, end, codes, buffer, byRule);
+    char* const out =
+        PutInitialsOfUtf8Scalar(p, end, codes, buffer, byRule);
     code.append(buffer, out);
   } else {
     // Reserved whole, so that it never moves; only what is written is
@@ -160,9 +180,11 @@ bool AppendInitialsOfUtf8(std::string_view utf8, std::string& code) {
       const unsigned char* until = end - p > std::ptrdiff_t(kStretch) ? p + kStretch : end;
       while (until < end && (*until & 0xC0) == 0x80)
         ++until;
-      code.resize(start + written + (until - p));
+      code.resize(start + written + (until - p) + 8);
       char* const base = code.data() + start;
-      written = PutInitialsOfUtf8(p, until, codes, base + written, byRule) - base;
+      written =
+          PutInitialsOfUtf8(path, p, until, codes, base + written, byRule) -
+          base;
       p = until;
     }
     code.resize(start + written);
@@ -176,6 +198,10 @@ bool AppendInitialsOfUtf8(std::string_view utf8, std::string& code) {
     AppendUtf8FromGbk(gbkCode, code);
   }
   return true;
+}
+
+bool AppendInitialsOfUtf8(std::string_view utf8, std::string& code) {
+  return AppendInitialsOfUtf8On(DefaultCodePath(), utf8, code);
 }
 
 } // namespace qorvane

@@ -1,3 +1,4 @@
+#include "ConvertPath.h"
 #include "Cp936Characters.h"
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
@@ -100,6 +101,35 @@ TEST(ConvertUtf8, RandomTextAsThroughGbk) {
       text += Utf8FromCodePoint(ch);
     }
     ASSERT_EQ(OnePass(text), ThroughGbk(text)) << round;
+  }
+}
+
+// Text that the block loop takes whole (ASCII and three-byte characters,
+// codes or none), now and then a character it leaves to the scalar loop
+// (two or four bytes, a code by the rule), at lengths that put characters
+// across every block boundary: both paths give what GBK gives.
+TEST(ConvertUtf8, BlocksGiveWhatTheScalarLoopGives) {
+  if (!BlockPathSupported())
+    GTEST_SKIP() << "this CPU lacks AVX2 or BMI2";
+  std::mt19937 random(64);
+  const char32_t plain[] = {'a', ' ', '\n', 0, 0x4E2D, 0x56FD, 0x884C,
+                            0x3002, 0x201C, 0x9F98, 0xFF21, 0xFFFD, 0x2500};
+  const char32_t odd[] = {0xB7, 0x3B1, 0x20AC, 0x2469, 0x1F600, 0x80};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const std::size_t length = random() % 3000;
+    while (text.size() < length) {
+      const unsigned pick = random() % 40;
+      text += Utf8FromCodePoint(
+          pick == 0   ? odd[random() % std::size(odd)]
+          : pick < 10 ? char32_t(0x4E00 + random() % 0x51A6)
+                      : plain[random() % std::size(plain)]);
+    }
+    std::string blocks, scalar;
+    ASSERT_TRUE(AppendInitialsOfUtf8On(CodePath::kBlocks, text, blocks));
+    ASSERT_TRUE(AppendInitialsOfUtf8On(CodePath::kScalar, text, scalar));
+    ASSERT_EQ(blocks, scalar) << round;
+    ASSERT_EQ(std::optional<std::string>(blocks), ThroughGbk(text)) << round;
   }
 }
 

@@ -249,6 +249,49 @@ QORVANE_BLOCKS std::size_t PutSyllableCodeBlocks(std::string_view text,
   return pos;
 }
 
+// A block of UTF-8 with ASCII and three-byte characters only: the ASCII as
+// it is, the table's code in place of each three-byte lead, and then the
+// continuation bytes and the characters without a code squeezed out. The
+// text is valid UTF-8, so each lead is followed by its two continuations,
+// the last of which may lie up to two bytes past the block.
+QORVANE_BLOCKS const unsigned char*
+Utf8InitialsBlocks(const unsigned char* p, const unsigned char* end,
+                   const CodePointCodes& codes, char*& out) {
+  alignas(32) unsigned char block[64];
+  while (end - p >= 66) {
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i hi =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const std::uint64_t high = Mask(lo, hi);
+    const __m256i f0 = _mm256_set1_epi8(char(0xF0)), c0 = _mm256_set1_epi8(char(0xC0));
+    const std::uint64_t leads =
+        Mask(_mm256_cmpeq_epi8(_mm256_and_si256(lo, f0), _mm256_set1_epi8(char(0xE0))),
+             _mm256_cmpeq_epi8(_mm256_and_si256(hi, f0), _mm256_set1_epi8(char(0xE0))));
+    const std::uint64_t continuations =
+        Mask(_mm256_cmpeq_epi8(_mm256_and_si256(lo, c0), _mm256_set1_epi8(char(0x80))),
+             _mm256_cmpeq_epi8(_mm256_and_si256(hi, c0), _mm256_set1_epi8(char(0x80))));
+    if ((high & ~(leads | continuations)) != 0)
+      break; // a two- or four-byte character
+    _mm256_store_si256(reinterpret_cast<__m256i*>(block), lo);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(block + 32), hi);
+    for (std::uint64_t m = leads; m != 0; m = _blsr_u64(m)) {
+      const unsigned i = static_cast<unsigned>(_tzcnt_u64(m));
+      block[i] = codes[(p[i] & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 |
+                       (p[i + 2] & 0x3F)];
+    }
+    const __m256i codeLo =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
+    const __m256i codeHi =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(block + 32));
+    if ((Equal(codeLo, codeHi, char(kCodePointByRule)) & leads) != 0)
+      break;
+    const std::uint64_t none = Equal(codeLo, codeHi, char(kCodePointNone)) & leads;
+    out = Compact(block, ~high | (leads & ~none), out);
+    p += 64 + (leads >> 63 ? 2 : leads >> 62 & 1);
+  }
+  return p;
+}
+
 bool CpuHasBlocks() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
@@ -262,6 +305,19 @@ bool CpuHasBlocks() { return false; }
 #endif
 
 } // namespace
+
+const unsigned char* PutUtf8InitialsBlocks(const unsigned char* p,
+                                           const unsigned char* end,
+                                           const CodePointCodes& codes,
+                                           char*& out) {
+#if QORVANE_HAVE_BLOCKS
+  if (BlockPathSupported())
+    return Utf8InitialsBlocks(p, end, codes, out);
+#else
+  (void)end, (void)codes, (void)out;
+#endif
+  return p;
+}
 
 bool BlockPathSupported() {
   static const bool supported = CpuHasBlocks();

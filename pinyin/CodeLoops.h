@@ -166,6 +166,23 @@ std::size_t PutSyllableCode(CodePath path, std::string_view text,
                             std::int32_t options, std::size_t pos,
                             std::size_t until, char*& out, std::size_t limit);
 
+/// For the initials of UTF-8 text: the code of each BMP code point when it
+/// is one ASCII byte, kCodePointNone where it gives nothing, and
+/// kCodePointByRule where the GBK rule must say.
+using CodePointCodes = std::array<unsigned char, 0x10000>;
+inline constexpr unsigned char kCodePointNone = 0x00, kCodePointByRule = 0x80;
+
+/// Codes valid UTF-8 from p, which starts a character, 64 bytes at a time
+/// while a block holds only ASCII (its own code) and three-byte characters
+/// whose codes the table holds, and while 66 bytes are left before end;
+/// returns where it stopped, a character's start, at once on a CPU without
+/// the block loop. Writes up to 8 bytes beyond its output, which is never
+/// longer than what it takes.
+const unsigned char* PutUtf8InitialsBlocks(const unsigned char* p,
+                                           const unsigned char* end,
+                                           const CodePointCodes& codes,
+                                           char*& out);
+
 /// The room beyond what the loops are known to write that they may touch.
 inline constexpr std::size_t kLoopSlack = 64;
 
