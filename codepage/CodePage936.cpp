@@ -495,7 +495,7 @@ QORVANE_AVX2 inline void CopyAscii(char* out, const unsigned char* from,
 // store. Returns the bytes taken (65 when the last pair ends past the
 // block), or 0 for a block that is not plain. Reads 96 bytes from p and
 // writes up to 64 beyond what it decodes.
-QORVANE_AVX2 __attribute__((target("bmi"))) inline std::size_t
+__attribute__((target("avx2,bmi"))) inline std::size_t
 PutUtf8Block(const unsigned char* p, const PackedUtf8* decode, char*& out) {
   const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   const __m256i hi =
@@ -567,14 +567,14 @@ QORVANE_AVX2 const unsigned char* PutUtf8Blocks(const unsigned char* p,
   return PutUtf8Scalar(p, until, end, decode, out);
 }
 
-bool CpuHasAvx2() {
+bool CpuHasBoundaryBlocks() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
 }
 
 #else
 #define QORVANE_HAVE_BOUNDARY_BLOCKS 0
-bool CpuHasAvx2() { return false; }
+bool CpuHasBoundaryBlocks() { return false; }
 #endif
 
 bool UseBlocks(BoundaryPath path) {
@@ -589,7 +589,7 @@ bool UseBlocks(BoundaryPath path) {
 } // namespace
 
 bool BoundaryBlocksSupported() {
-  static const bool supported = CpuHasAvx2();
+  static const bool supported = CpuHasBoundaryBlocks();
   return supported;
 }
 

@@ -1,8 +1,10 @@
 // The block loop against the scalar loop on any bytes: the coder under any
-// options and limit, and Convert, give the same bytes on both paths. A run
+// options and limit, and Convert, give the same bytes on both paths; so do
+// the UTF-8 form of the bytes as GBK and the initials of that UTF-8. A run
 // of ASCII before the text moves every block boundary by its length.
 #include "CodeLoops.h"
 #include "ConvertPath.h"
+#include "Utf8Paths.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   AppendInitialsOn(CodePath::kBlocks, text, blocks);
   AppendInitialsOn(CodePath::kScalar, text, scalar);
   if (blocks != scalar)
+    std::abort();
+
+  std::string utf8, utf8Scalar;
+  AppendUtf8FromGbkOn(BoundaryPath::kBlocks, text, utf8);
+  AppendUtf8FromGbkOn(BoundaryPath::kScalar, text, utf8Scalar);
+  if (utf8 != utf8Scalar)
+    std::abort();
+  blocks.clear();
+  scalar.clear();
+  if (!AppendInitialsOfUtf8On(CodePath::kBlocks, utf8, blocks) ||
+      !AppendInitialsOfUtf8On(CodePath::kScalar, utf8, scalar) ||
+      blocks != scalar)
     std::abort();
   return 0;
 }
