@@ -171,23 +171,19 @@ bool AppendInitialsOfUtf8On(CodePath path, std::string_view utf8,
         PutInitialsOfUtf8Scalar(p, end, codes, buffer, byRule);
     code.append(buffer, out);
   } else {
-    // Reserved whole, so that it never moves; only what is written is
-    // touched.
-    code.reserve(start + utf8.size());
-    std::size_t written = 0;
+    // A stretch at a time, coded on the stack and appended, so that the
+    // result is written once and never zero-filled first.
+    char buffer[kStretch + 72];
     while (p < end) {
       // A stretch ends at a character's start.
-      const unsigned char* until = end - p > std::ptrdiff_t(kStretch) ? p + kStretch : end;
+      const unsigned char* until =
+          end - p > std::ptrdiff_t(kStretch) ? p + kStretch : end;
       while (until < end && (*until & 0xC0) == 0x80)
         ++until;
-      code.resize(start + written + (until - p) + 8);
-      char* const base = code.data() + start;
-      written =
-          PutInitialsOfUtf8(path, p, until, codes, base + written, byRule) -
-          base;
+      char* const out = PutInitialsOfUtf8(path, p, until, codes, buffer, byRule);
+      code.append(buffer, out);
       p = until;
     }
-    code.resize(start + written);
   }
   if (byRule) {
     // A code byte from 0x80 up (a one-byte character kept as typed) is
