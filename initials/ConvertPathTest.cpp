@@ -3,6 +3,8 @@
 #include "PairCode.h"
 #include <qorvane/InitialRanges.h>
 
+#include "RandomText.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -94,10 +96,7 @@ TEST(ConvertPathsTest, BlocksGiveWhatTheScalarLoopGives) {
                                 0xA1, 0xA2, 0xA3, 0xA6, 0xB0, 0xC4, 0xD1,
                                 0xD6, 0xD7, 0xE2, 0xFE, 0xFF};
   for (int round = 0; round < 3000; ++round) {
-    std::string text(random() % 700, '\0');
-    for (char& c : text)
-      c = random() % 3 == 0 ? char(random())
-                            : char(pool[random() % std::size(pool)]);
+    const std::string text = test::RandomBytes(random, random() % 700, pool);
     std::string blocks = "x", scalar = "x";
     AppendInitialsOn(CodePath::kBlocks, text, blocks);
     AppendInitialsOn(CodePath::kScalar, text, scalar);
@@ -112,10 +111,7 @@ TEST(ConvertPathTest, ShortTextsAsAppended) {
   const unsigned char pool[] = {0x20, 0x61, 0x80, 0x81, 0xA1, 0xA2, 0xA3,
                                 0xB0, 0xC4, 0xD7, 0xFE, 0xFF};
   for (int round = 0; round < 20000; ++round) {
-    std::string text(random() % 70, '\0');
-    for (char& c : text)
-      c = random() % 3 == 0 ? char(random())
-                            : char(pool[random() % std::size(pool)]);
+    const std::string text = test::RandomBytes(random, random() % 70, pool);
     ASSERT_EQ(ConvertToInitials(text), Initials(CodePath::kScalar, text))
         << "round " << round;
   }

@@ -2,6 +2,8 @@
 #include "PairCode.h"
 #include <qorvane/PinyinCode.h>
 
+#include "RandomText.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -114,10 +116,7 @@ TEST(CodePathsTest, BlocksGiveWhatTheScalarLoopGives) {
                                 0x81, 0xA1, 0xA2, 0xA3, 0xA6, 0xB0, 0xC4,
                                 0xD1, 0xD6, 0xE2, 0xFE, 0xFF};
   for (int round = 0; round < 3000; ++round) {
-    std::string text(random() % 700, '\0');
-    for (char& c : text)
-      c = random() % 3 == 0 ? char(random())
-                            : char(pool[random() % std::size(pool)]);
+    const std::string text = test::RandomBytes(random, random() % 700, pool);
     const auto options = static_cast<std::int32_t>(random() % 8);
     const auto maxLen = static_cast<std::int32_t>(
         round % 2 ? kNoLimit : 1 + random() % 800);
@@ -135,10 +134,7 @@ TEST(CodePathsTest, ShortTextsAsAppended) {
   const unsigned char pool[] = {0x20, 0x31, 0x61, 0x80, 0x81, 0xA1, 0xA2,
                                 0xA3, 0xA6, 0xB0, 0xB4, 0xD6, 0xFE, 0xFF};
   for (int round = 0; round < 20000; ++round) {
-    std::string text(random() % 70, '\0');
-    for (char& c : text)
-      c = random() % 3 == 0 ? char(random())
-                            : char(pool[random() % std::size(pool)]);
+    const std::string text = test::RandomBytes(random, random() % 70, pool);
     const auto options = static_cast<std::int32_t>(random() % 9) - 1;
     const std::int32_t cuts[] = {0, 1, 2, 3, 7, 255, kNoLimit};
     const std::int32_t maxLen = cuts[random() % std::size(cuts)];
