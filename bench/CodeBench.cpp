@@ -66,14 +66,17 @@ const std::vector<std::string>& Names() {
   return names;
 }
 
-enum class Path { kBefore, kScalar, kBlocks };
+enum class Path { kBefore, kScalar, kBlocks, kWide };
 const char* Name(Path path) {
-  return path == Path::kBefore ? "before"
+  return path == Path::kBefore   ? "before"
          : path == Path::kScalar ? "scalar"
-                                 : "blocks";
+         : path == Path::kBlocks ? "blocks"
+                                 : "wide";
 }
 CodePath ToCodePath(Path path) {
-  return path == Path::kBlocks ? CodePath::kBlocks : CodePath::kScalar;
+  return path == Path::kBlocks ? CodePath::kBlocks
+         : path == Path::kWide ? CodePath::kWideBlocks
+                               : CodePath::kScalar;
 }
 BoundaryPath ToBoundaryPath(Path path) {
   return path == Path::kBlocks ? BoundaryPath::kBlocks : BoundaryPath::kScalar;
@@ -124,6 +127,10 @@ bool Skip(benchmark::State& state, const Text& text, Path path) {
   }
   if (path == Path::kBlocks && !BlockPathSupported()) {
     state.SkipWithError("this CPU has no block loop");
+    return true;
+  }
+  if (path == Path::kWide && !WideBlockPathSupported()) {
+    state.SkipWithError("this CPU has no AVX-512 block loop");
     return true;
   }
   return false;
@@ -307,9 +314,11 @@ void Register() {
        [](Path p, std::string_view t) { return Code(p, t, 7, kNoLimit); }},
   };
   const auto unit = benchmark::kMillisecond;
+  const Path codePaths[] = {Path::kBefore, Path::kScalar, Path::kBlocks,
+                            Path::kWide};
   for (const auto& [textName, text] : texts) {
     for (const auto& [loopName, loop] : loops)
-      for (Path path : paths)
+      for (Path path : codePaths)
         benchmark::RegisterBenchmark(
             (std::string(loopName) + "/" + textName + "/" + Name(path)).c_str(),
             [text = text, loop = loop, path](benchmark::State& s) {
@@ -348,7 +357,7 @@ void Register() {
           [text = text, reused](benchmark::State& s) {
             InitialsOfUtf8(s, text(), reused);
           })->Unit(unit);
-    for (Path path : {Path::kScalar, Path::kBlocks})
+    for (Path path : {Path::kScalar, Path::kBlocks, Path::kWide})
       for (std::int32_t options : {-1, 0, 1}) {
         const char* loop = options < 0 ? "ConvertToInitials"
                            : options == 0 ? "Initials"

@@ -21,17 +21,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   text.append(reinterpret_cast<const char*>(data + 3), size - 3);
 
   std::string blocks, scalar;
-  AppendPinyinCodeOn(CodePath::kBlocks, text, options, maxLen, blocks);
   AppendPinyinCodeOn(CodePath::kScalar, text, options, maxLen, scalar);
-  if (blocks != scalar)
-    std::abort();
+  for (CodePath path : {CodePath::kBlocks, CodePath::kWideBlocks}) {
+    if (!PathSupported(path))
+      continue;
+    blocks.clear();
+    AppendPinyinCodeOn(path, text, options, maxLen, blocks);
+    if (blocks != scalar)
+      std::abort();
+  }
 
-  blocks.clear();
   scalar.clear();
-  AppendInitialsOn(CodePath::kBlocks, text, blocks);
   AppendInitialsOn(CodePath::kScalar, text, scalar);
-  if (blocks != scalar)
-    std::abort();
+  for (CodePath path : {CodePath::kBlocks, CodePath::kWideBlocks}) {
+    if (!PathSupported(path))
+      continue;
+    blocks.clear();
+    AppendInitialsOn(path, text, blocks);
+    if (blocks != scalar)
+      std::abort();
+  }
 
   std::string utf8, utf8Scalar;
   AppendUtf8FromGbkOn(BoundaryPath::kBlocks, text, utf8);

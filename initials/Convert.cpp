@@ -49,7 +49,7 @@ constexpr SpanRows BuildSpanRows() {
   return span;
 }
 
-constinit const SpanRows kSpanRows = BuildSpanRows();
+constexpr SpanRows kSpanRows = BuildSpanRows();
 
 constexpr std::array<const char*, 256> BuildConvertRows() {
   std::array<const char*, 256> rows{};
@@ -68,11 +68,27 @@ constexpr std::array<const char*, 256> BuildConvertRows() {
 
 constinit const std::array<const char*, 256> kConvertRows = BuildConvertRows();
 
+// The same rows flat, for the AVX-512 loop: derived here from the rule as
+// the coder's rows are, since those are another file's.
+constexpr FlatPairRows BuildConvertFlatRows() {
+  FlatPairRows flat{};
+  for (unsigned lead = kFirstLead; lead <= unsigned(kLastLead); ++lead)
+    for (unsigned trail = kFirstTrail; trail <= 0xFF; ++trail)
+      flat.rows[lead - kFirstLead][trail - kFirstTrail] =
+          lead >= kSpanFirstLead && lead <= kSpanLastLead
+              ? kSpanRows.rows[lead - kSpanFirstLead][trail - kFirstTrail]
+              : PairEntry(detail::kCellTable, lead, trail,
+                          lead == 0xA3 ? pcKeepAll : 0);
+  return flat;
+}
+
+constinit const FlatPairRows kConvertFlatRows = BuildConvertFlatRows();
+
 // One-byte characters as typed, spaces and case kept; a pair without a
 // reading gives nothing.
-constexpr ByteCodeRule kConvertRule = {kConvertRows, kOneByteAsTyped, false,
-                                       true,         kPairNothing,    0,
-                                       PutPairInitials};
+constexpr ByteCodeRule kConvertRule = {
+    kConvertRows, kConvertFlatRows, kOneByteAsTyped, false, true,
+    kPairNothing, 0,          PutPairInitials};
 
 } // namespace
 

@@ -50,8 +50,9 @@ std::string ReferenceOfInput(const char* input) {
 class ConvertPathTest : public testing::TestWithParam<CodePath> {
 protected:
   void SetUp() override {
-    if (GetParam() == CodePath::kBlocks && !BlockPathSupported())
-      GTEST_SKIP() << "this CPU lacks AVX2 or BMI2";
+    if (!PathSupported(GetParam()))
+      GTEST_SKIP() << "this CPU cannot run the " << PathName(GetParam())
+                   << " path";
   }
 };
 
@@ -80,10 +81,10 @@ TEST_P(ConvertPathTest, EveryTwoByteInputInLongTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ConvertPathTest,
-                         testing::Values(CodePath::kScalar, CodePath::kBlocks),
+                         testing::Values(CodePath::kScalar, CodePath::kBlocks,
+                                         CodePath::kWideBlocks),
                          [](const testing::TestParamInfo<CodePath>& info) {
-                           return info.param == CodePath::kScalar ? "Scalar"
-                                                                  : "Blocks";
+                           return PathName(info.param);
                          });
 
 // Random texts, well-formed and not, of lengths that put the block
@@ -97,10 +98,15 @@ TEST(ConvertPathsTest, BlocksGiveWhatTheScalarLoopGives) {
                                 0xD6, 0xD7, 0xE2, 0xFE, 0xFF};
   for (int round = 0; round < 3000; ++round) {
     const std::string text = test::RandomBytes(random, random() % 700, pool);
-    std::string blocks = "x", scalar = "x";
-    AppendInitialsOn(CodePath::kBlocks, text, blocks);
+    std::string scalar = "x";
     AppendInitialsOn(CodePath::kScalar, text, scalar);
-    ASSERT_EQ(blocks, scalar) << "round " << round;
+    for (CodePath path : {CodePath::kBlocks, CodePath::kWideBlocks}) {
+      if (!PathSupported(path))
+        continue;
+      std::string blocks = "x";
+      AppendInitialsOn(path, text, blocks);
+      ASSERT_EQ(blocks, scalar) << PathName(path) << " round " << round;
+    }
   }
 }
 

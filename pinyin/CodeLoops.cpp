@@ -249,6 +249,149 @@ QORVANE_BLOCKS std::size_t PutSyllableCodeBlocks(std::string_view text,
   return pos;
 }
 
+// The same block on AVX-512, all in registers: the lead and trail bytes of
+// the pairs packed in order, their table bytes gathered sixteen at a time
+// from the flat rows, put back at the leads, and what gives nothing packed
+// out of the block as it is stored.
+// GCC 12 takes the undefined upper lanes that some AVX-512 intrinsics start
+// from for uninitialized values.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#define QORVANE_WIDE_BLOCKS \
+  __attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt")))
+
+QORVANE_WIDE_BLOCKS inline __m512i InRange512(__m512i x, __mmask64& in,
+                                              char first, char last) {
+  in = _mm512_cmpge_epu8_mask(x, _mm512_set1_epi8(first)) &
+       _mm512_cmple_epu8_mask(x, _mm512_set1_epi8(last));
+  return x;
+}
+
+// The table bytes of the first count pairs (at most 16) whose lead and
+// trail bytes are the first of leadBytes and trailBytes, in the low bytes
+// of a 128-bit result.
+QORVANE_WIDE_BLOCKS inline __m128i GatherPairs(const char* flat,
+                                               __m128i leadBytes,
+                                               __m128i trailBytes,
+                                               unsigned count) {
+  const __m512i lead = _mm512_cvtepu8_epi32(leadBytes);
+  const __m512i trail = _mm512_cvtepu8_epi32(trailBytes);
+  const __m512i row = _mm512_sub_epi32(lead, _mm512_set1_epi32(kFirstLead));
+  // row * 192 + trail - 0x40
+  const __m512i index = _mm512_add_epi32(
+      _mm512_add_epi32(_mm512_slli_epi32(row, 7), _mm512_slli_epi32(row, 6)),
+      _mm512_sub_epi32(trail, _mm512_set1_epi32(kFirstTrail)));
+  const __mmask16 lanes =
+      count >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
+  const __m512i words = _mm512_mask_i32gather_epi32(
+      _mm512_setzero_si512(), lanes, index, flat, 1);
+  return _mm512_cvtepi32_epi8(words);
+}
+
+QORVANE_WIDE_BLOCKS std::size_t PutByteCodeWide(const ByteCodeRule& rule,
+                                                std::string_view text,
+                                                std::size_t pos,
+                                                std::size_t until,
+                                                char*& out,
+                                                const char* stop) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const char* const flat = rule.flat.rows[0].data();
+  // Blocks go at a fixed step of 64 bytes, so that the next block's loads
+  // never wait on this one's; a pair across the step leaves its trail as
+  // the first byte of the next block, which carry marks.
+  std::uint64_t carry = 0;
+  while (pos + 64 <= until && pos + 64 < text.size() && out < stop) {
+    const unsigned char* const p = bytes + pos;
+    const __m512i raw = _mm512_loadu_si512(p);
+    const __m512i next = _mm512_loadu_si512(p + 1);
+    // Leads as in LeadBytes: a lead candidate before a byte 0x40 or up, and
+    // every other one of a run of them from its first, the carried trail
+    // aside.
+    const std::uint64_t mayTrail =
+        _mm512_cmpge_epu8_mask(raw, _mm512_set1_epi8(0x40));
+    const std::uint64_t mayLead =
+        _mm512_cmpge_epu8_mask(raw, _mm512_set1_epi8(char(0x81))) &
+        _mm512_cmple_epu8_mask(raw, _mm512_set1_epi8(char(0xFE)));
+    const std::uint64_t starts =
+        mayLead & (mayTrail >> 1 | std::uint64_t(p[64] >= 0x40) << 63) &
+        ~carry;
+    constexpr std::uint64_t kEven = 0x5555555555555555;
+    const std::uint64_t firsts = starts & ~(starts << 1);
+    const std::uint64_t evenRuns = starts & ~(starts + (firsts & kEven));
+    const std::uint64_t oddRuns = starts & ~(starts + (firsts & ~kEven));
+    const std::uint64_t leads = (evenRuns & kEven) | (oddRuns & ~kEven);
+    const std::uint64_t oneByte = ~leads & ~(leads << 1) & ~carry;
+
+    __m512i x = raw;
+    __mmask64 lower = 0;
+    if (rule.upperCase) {
+      InRange512(raw, lower, 'a', 'z');
+      x = _mm512_mask_sub_epi8(raw, lower, raw, _mm512_set1_epi8(0x20));
+    }
+    std::uint64_t kept = ~std::uint64_t{0};
+    if (!rule.keepAll) {
+      __mmask64 digit, letter;
+      InRange512(x, digit, '0', '9');
+      InRange512(x, letter, 'A', 'Z');
+      kept = digit | letter;
+    }
+
+    // The pairs in order: at most 32 in a block.
+    const unsigned count = static_cast<unsigned>(_mm_popcnt_u64(leads));
+    const __m512i leadBytes = _mm512_maskz_compress_epi8(leads, raw);
+    const __m512i trailBytes = _mm512_maskz_compress_epi8(leads, next);
+    __m512i codes = _mm512_castsi128_si512(
+        GatherPairs(flat, _mm512_castsi512_si128(leadBytes),
+                    _mm512_castsi512_si128(trailBytes), count));
+    if (count > 16)
+      codes = _mm512_inserti32x4(
+          codes,
+          GatherPairs(flat, _mm512_extracti32x4_epi32(leadBytes, 1),
+                      _mm512_extracti32x4_epi32(trailBytes, 1), count - 16),
+          1);
+    const std::uint64_t inOrder = _bzhi_u64(~std::uint64_t{0}, count);
+    if ((_mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairSlow)) &
+         inOrder) != 0) [[unlikely]] {
+      // The block's characters, from the one after the carried trail.
+      const std::size_t end = PutByteCodeScalar(rule, text, pos + carry,
+                                                pos + 64, out, stop);
+      if (end < pos + 64) // the limit reached
+        return end;
+      carry = end - (pos + 64);
+      pos += 64;
+      continue;
+    }
+    // The other marks without a branch: punctuation has them in most
+    // blocks of running text.
+    const std::uint64_t unknown =
+        _mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairUnknown)) &
+        inOrder;
+    std::uint64_t nothing =
+        _mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairNothing)) &
+        inOrder;
+    if (rule.unknown == kPairNothing)
+      nothing |= unknown;
+    else
+      codes = _mm512_mask_mov_epi8(codes, unknown,
+                                   _mm512_set1_epi8(rule.unknown));
+    const __m512i coded =
+        _mm512_mask_expand_epi8(x, leads, codes); // the table bytes at leads
+    const std::uint64_t keep =
+        (oneByte & kept) | (leads & ~_pdep_u64(nothing, leads));
+    _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(keep, coded));
+    out += _mm_popcnt_u64(keep);
+    carry = leads >> 63;
+    pos += 64;
+  }
+  return pos + carry;
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 // A block of UTF-8 with ASCII and three-byte characters only: the ASCII as
 // it is, the table's code in place of each three-byte lead, and then the
 // continuation bytes and the characters without a code squeezed out. The
@@ -298,9 +441,18 @@ bool CpuHasBlocks() {
          __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
 }
 
+bool CpuHasWideBlocks() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") &&
+         __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vbmi2") && CpuHasBlocks();
+}
+
+
 #else
 
 bool CpuHasBlocks() { return false; }
+bool CpuHasWideBlocks() { return false; }
 
 #endif
 
@@ -324,13 +476,20 @@ bool BlockPathSupported() {
   return supported;
 }
 
+bool WideBlockPathSupported() {
+  static const bool supported = CpuHasWideBlocks();
+  return supported;
+}
+
 CodePath DefaultCodePath() {
   static const CodePath path = [] {
     const char* scalar = std::getenv("QORVANE_SCALAR");
     const bool forced = scalar != nullptr && *scalar != '\0' &&
                         std::string_view(scalar) != "0";
-    return BlockPathSupported() && !forced ? CodePath::kBlocks
-                                           : CodePath::kScalar;
+    return forced                    ? CodePath::kScalar
+           : WideBlockPathSupported() ? CodePath::kWideBlocks
+           : BlockPathSupported()     ? CodePath::kBlocks
+                                      : CodePath::kScalar;
   }();
   return path;
 }
@@ -341,7 +500,11 @@ std::size_t PutByteCode(CodePath path, const ByteCodeRule& rule,
   const char* const stop = out + limit;
 #if QORVANE_HAVE_BLOCKS
   // A text shorter than a block (a name) goes straight to the scalar loop.
-  if (path == CodePath::kBlocks && until - pos > 64 && BlockPathSupported())
+  if (path == CodePath::kWideBlocks && until - pos > 64 &&
+      WideBlockPathSupported())
+    pos = PutByteCodeWide(rule, text, pos, until, out, stop);
+  else if (path != CodePath::kScalar && until - pos > 64 &&
+           BlockPathSupported())
     pos = PutByteCodeBlocks(rule, text, pos, until, out, stop);
 #else
   (void)path;
@@ -354,7 +517,7 @@ std::size_t PutSyllableCode(CodePath path, std::string_view text,
                             std::size_t until, char*& out, std::size_t limit) {
   const char* const stop = out + limit;
 #if QORVANE_HAVE_BLOCKS
-  if (path == CodePath::kBlocks && until - pos > 64 && BlockPathSupported())
+  if (path != CodePath::kScalar && until - pos > 64 && BlockPathSupported())
     pos = PutSyllableCodeBlocks(text, options, pos, until, out, stop);
 #else
   (void)path;

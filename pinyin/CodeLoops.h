@@ -24,14 +24,34 @@
 
 namespace qorvane {
 
-enum class CodePath { kScalar, kBlocks };
+/// The scalar loop, the block loop on AVX2 and BMI2, and the block loop on
+/// AVX-512 (BW and VBMI2) for the codes of one byte a character, which
+/// takes the AVX2 loop for whole syllables.
+enum class CodePath { kScalar, kBlocks, kWideBlocks };
 
 /// Whether this CPU can run the block loop (AVX2 and BMI2).
 bool BlockPathSupported();
 
-/// The path that the library takes: the block loop where the CPU has it,
-/// unless the environment variable QORVANE_SCALAR is set to anything but
-/// "" or "0" when first asked (the sanitized tests use it to cover the
+/// Whether it can run the AVX-512 block loop as well.
+bool WideBlockPathSupported();
+
+/// Whether this CPU can run the path.
+inline bool PathSupported(CodePath path) {
+  return path == CodePath::kScalar   ? true
+         : path == CodePath::kBlocks ? BlockPathSupported()
+                                     : WideBlockPathSupported();
+}
+
+/// The path's name, for tests and benchmarks.
+inline const char* PathName(CodePath path) {
+  return path == CodePath::kScalar   ? "Scalar"
+         : path == CodePath::kBlocks ? "Blocks"
+                                     : "WideBlocks";
+}
+
+/// The path that the library takes: the widest block loop that the CPU
+/// has, unless the environment variable QORVANE_SCALAR is set to anything
+/// but "" or "0" when first asked (the sanitized tests use it to cover the
 /// scalar loop on any machine).
 CodePath DefaultCodePath();
 
@@ -51,6 +71,7 @@ extern const OneByteTable kOneByteUpperKept, kOneByteUpperAlnum,
 /// of the coder and of Convert.
 struct ByteCodeRule {
   const std::array<const char*, 256>& rows; ///< PairTables rows by lead
+  const FlatPairRows& flat;                 ///< the same rows, flat
   const OneByteTable& oneByte;
   bool upperCase, keepAll; ///< what oneByte says, for the block loop
   char unknown;            ///< what kPairUnknown gives: '?' or kPairNothing

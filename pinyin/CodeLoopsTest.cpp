@@ -55,8 +55,9 @@ std::string Code(CodePath path, std::string_view text, std::int32_t options,
 class CodePathTest : public testing::TestWithParam<CodePath> {
 protected:
   void SetUp() override {
-    if (GetParam() == CodePath::kBlocks && !BlockPathSupported())
-      GTEST_SKIP() << "this CPU lacks AVX2 or BMI2";
+    if (!PathSupported(GetParam()))
+      GTEST_SKIP() << "this CPU cannot run the " << PathName(GetParam())
+                   << " path";
   }
 };
 
@@ -100,10 +101,10 @@ TEST_P(CodePathTest, EveryTwoByteInputInLongTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, CodePathTest,
-                         testing::Values(CodePath::kScalar, CodePath::kBlocks),
+                         testing::Values(CodePath::kScalar, CodePath::kBlocks,
+                                         CodePath::kWideBlocks),
                          [](const testing::TestParamInfo<CodePath>& info) {
-                           return info.param == CodePath::kScalar ? "Scalar"
-                                                                  : "Blocks";
+                           return PathName(info.param);
                          });
 
 // Random texts, well-formed and not, of lengths that put the block
@@ -120,9 +121,12 @@ TEST(CodePathsTest, BlocksGiveWhatTheScalarLoopGives) {
     const auto options = static_cast<std::int32_t>(random() % 8);
     const auto maxLen = static_cast<std::int32_t>(
         round % 2 ? kNoLimit : 1 + random() % 800);
-    ASSERT_EQ(Code(CodePath::kBlocks, text, options, maxLen),
-              Code(CodePath::kScalar, text, options, maxLen))
-        << "round " << round;
+    const std::string scalar = Code(CodePath::kScalar, text, options, maxLen);
+    for (CodePath path : {CodePath::kBlocks, CodePath::kWideBlocks}) {
+      if (PathSupported(path))
+        ASSERT_EQ(Code(path, text, options, maxLen), scalar)
+            << PathName(path) << " round " << round;
+    }
   }
 }
 

@@ -21,10 +21,14 @@ constexpr PairRow BuildFullWidthKept() {
   return row;
 }
 
+// Built once, as constants the flat rows below can be made of.
+constexpr PairRows kPairInitialsRows = BuildPairInitials();
+constexpr PairRow kFullWidthKeptRow = BuildFullWidthKept();
+
 } // namespace
 
-constinit const PairRows kPairInitials = BuildPairInitials();
-constinit const PairRow kFullWidthKept = BuildFullWidthKept();
+constinit const PairRows kPairInitials = kPairInitialsRows;
+constinit const PairRow kFullWidthKept = kFullWidthKeptRow;
 
 namespace {
 
@@ -43,5 +47,21 @@ constexpr std::array<const char*, 256> BuildCoderRows(bool keepAll) {
 
 constinit const std::array<const char*, 256> kCoderRows[2] = {
     BuildCoderRows(false), BuildCoderRows(true)};
+
+namespace {
+
+constexpr FlatPairRows BuildCoderFlatRows(bool keepAll) {
+  FlatPairRows flat{};
+  for (unsigned lead = kFirstLead; lead <= unsigned(kLastLead); ++lead)
+    flat.rows[lead - kFirstLead] = keepAll && lead == 0xA3
+                                       ? kFullWidthKeptRow
+                                       : kPairInitialsRows.rows[lead - kFirstLead];
+  return flat;
+}
+
+} // namespace
+
+constinit const FlatPairRows kCoderFlatRows[2] = {BuildCoderFlatRows(false),
+                                                  BuildCoderFlatRows(true)};
 
 } // namespace qorvane

@@ -52,6 +52,17 @@ struct PairRows {
   PairRow rows[kCellRows]; ///< lead 0x81 first
 };
 
+/// The rows of every lead one after the other, so that a pair is one index,
+/// (lead - 0x81) * kPairColumns + trail - 0x40, and 3 bytes after them, so
+/// that a 4-byte load at any index stays inside.
+struct FlatPairRows {
+  PairRow rows[kCellRows];
+  char after[3];
+};
+
+/// kCoderRows[keepAll] as flat rows.
+extern const FlatPairRows kCoderFlatRows[2];
+
 /// Every lead's row of the initials code without pcKeepAll (row 0xA3 keeps
 /// letters and digits only).
 extern const PairRows kPairInitials;

@@ -19,6 +19,7 @@ namespace {
 constexpr ByteCodeRule InitialsRule(std::int32_t options) {
   const bool keepAll = options & pcKeepAll;
   return {kCoderRows[keepAll],
+          kCoderFlatRows[keepAll],
           keepAll ? kOneByteUpperKept : kOneByteUpperAlnum,
           true,
           keepAll,
