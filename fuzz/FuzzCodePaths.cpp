@@ -47,11 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   AppendUtf8FromGbkOn(BoundaryPath::kScalar, text, utf8Scalar);
   if (utf8 != utf8Scalar)
     std::abort();
-  blocks.clear();
   scalar.clear();
-  if (!AppendInitialsOfUtf8On(CodePath::kBlocks, utf8, blocks) ||
-      !AppendInitialsOfUtf8On(CodePath::kScalar, utf8, scalar) ||
-      blocks != scalar)
+  if (!AppendInitialsOfUtf8On(CodePath::kScalar, utf8, scalar))
     std::abort();
+  for (CodePath path : {CodePath::kBlocks, CodePath::kWideBlocks}) {
+    if (!PathSupported(path))
+      continue;
+    blocks.clear();
+    if (!AppendInitialsOfUtf8On(path, utf8, blocks) || blocks != scalar)
+      std::abort();
+  }
   return 0;
 }

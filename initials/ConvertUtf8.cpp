@@ -140,7 +140,7 @@ char* PutInitialsOfUtf8(CodePath path, const unsigned char* p,
   if (path == CodePath::kScalar)
     return PutInitialsOfUtf8Scalar(p, end, codes, out, byRule);
   while (p < end) {
-    p = PutUtf8InitialsBlocks(p, end, codes, out);
+    p = PutUtf8InitialsBlocks(path, p, end, codes, out);
     const unsigned char* until = end - p > 64 ? p + 64 : end;
     while (until < end && (*until & 0xC0) == 0x80)
       ++until;
@@ -173,7 +173,7 @@ bool AppendInitialsOfUtf8On(CodePath path, std::string_view utf8,
   } else {
     // A stretch at a time, coded on the stack and appended, so that the
     // result is written once and never zero-filled first.
-    char buffer[kStretch + 72];
+    char buffer[kStretch + 128]; // the blocks write up to 64 bytes beyond
     while (p < end) {
       // A stretch ends at a character's start.
       const unsigned char* until =

@@ -125,11 +125,16 @@ TEST(ConvertUtf8, BlocksGiveWhatTheScalarLoopGives) {
           : pick < 10 ? char32_t(0x4E00 + random() % 0x51A6)
                       : plain[random() % std::size(plain)]);
     }
-    std::string blocks, scalar;
-    ASSERT_TRUE(AppendInitialsOfUtf8On(CodePath::kBlocks, text, blocks));
+    std::string scalar;
     ASSERT_TRUE(AppendInitialsOfUtf8On(CodePath::kScalar, text, scalar));
-    ASSERT_EQ(blocks, scalar) << round;
-    ASSERT_EQ(std::optional<std::string>(blocks), ThroughGbk(text)) << round;
+    ASSERT_EQ(std::optional<std::string>(scalar), ThroughGbk(text)) << round;
+    for (CodePath path : {CodePath::kBlocks, CodePath::kWideBlocks}) {
+      if (!PathSupported(path))
+        continue;
+      std::string blocks;
+      ASSERT_TRUE(AppendInitialsOfUtf8On(path, text, blocks));
+      ASSERT_EQ(blocks, scalar) << PathName(path) << " round " << round;
+    }
   }
 }
 

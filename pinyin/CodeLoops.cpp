@@ -388,6 +388,79 @@ QORVANE_WIDE_BLOCKS std::size_t PutByteCodeWide(const ByteCodeRule& rule,
   return pos + carry;
 }
 
+// The same on AVX-512: the three bytes of each lead packed in order, the
+// code points made sixteen at a time and their codes gathered, put back at
+// the leads and packed out with the ASCII as the block is stored. The
+// continuation bytes of a character across the end of a block begin the
+// next one; they are no lead and no ASCII and so give nothing there.
+QORVANE_WIDE_BLOCKS inline __m128i GatherCodePoints(const CodePointCodes& codes,
+                                                    __m128i b0, __m128i b1,
+                                                    __m128i b2,
+                                                    unsigned count) {
+  const __m512i point = _mm512_or_si512(
+      _mm512_or_si512(
+          _mm512_slli_epi32(_mm512_and_si512(_mm512_cvtepu8_epi32(b0),
+                                             _mm512_set1_epi32(0x0F)),
+                            12),
+          _mm512_slli_epi32(_mm512_and_si512(_mm512_cvtepu8_epi32(b1),
+                                             _mm512_set1_epi32(0x3F)),
+                            6)),
+      _mm512_and_si512(_mm512_cvtepu8_epi32(b2), _mm512_set1_epi32(0x3F)));
+  const __mmask16 lanes =
+      count >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
+  return _mm512_cvtepi32_epi8(_mm512_mask_i32gather_epi32(
+      _mm512_setzero_si512(), lanes, point, codes.data(), 1));
+}
+
+QORVANE_WIDE_BLOCKS const unsigned char*
+Utf8InitialsWide(const unsigned char* p, const unsigned char* end,
+                 const CodePointCodes& codes, char*& out) {
+  while (end - p >= 66) {
+    const __m512i raw = _mm512_loadu_si512(p);
+    const __m512i next = _mm512_loadu_si512(p + 1);
+    const __m512i after = _mm512_loadu_si512(p + 2);
+    const std::uint64_t ascii = ~_mm512_movepi8_mask(raw);
+    const std::uint64_t leads = _mm512_cmpeq_epi8_mask(
+        _mm512_and_si512(raw, _mm512_set1_epi8(char(0xF0))),
+        _mm512_set1_epi8(char(0xE0)));
+    const std::uint64_t continuations = _mm512_cmpeq_epi8_mask(
+        _mm512_and_si512(raw, _mm512_set1_epi8(char(0xC0))),
+        _mm512_set1_epi8(char(0x80)));
+    if ((~ascii & ~(leads | continuations)) != 0)
+      break; // a two- or four-byte character
+    const unsigned count = static_cast<unsigned>(_mm_popcnt_u64(leads));
+    const __m512i b0 = _mm512_maskz_compress_epi8(leads, raw);
+    const __m512i b1 = _mm512_maskz_compress_epi8(leads, next);
+    const __m512i b2 = _mm512_maskz_compress_epi8(leads, after);
+    __m512i found = _mm512_castsi128_si512(GatherCodePoints(
+        codes, _mm512_castsi512_si128(b0), _mm512_castsi512_si128(b1),
+        _mm512_castsi512_si128(b2), count));
+    if (count > 16) // at most 21 leads in 64 bytes
+      found = _mm512_inserti32x4(
+          found,
+          GatherCodePoints(codes, _mm512_extracti32x4_epi32(b0, 1),
+                           _mm512_extracti32x4_epi32(b1, 1),
+                           _mm512_extracti32x4_epi32(b2, 1), count - 16),
+          1);
+    const std::uint64_t inOrder = _bzhi_u64(~std::uint64_t{0}, count);
+    if ((_mm512_cmpeq_epi8_mask(found, _mm512_set1_epi8(char(kCodePointByRule))) &
+         inOrder) != 0)
+      break;
+    const std::uint64_t none =
+        _mm512_cmpeq_epi8_mask(found, _mm512_set1_epi8(char(kCodePointNone))) &
+        inOrder;
+    const __m512i coded = _mm512_mask_expand_epi8(raw, leads, found);
+    const std::uint64_t keep = ascii | (leads & ~_pdep_u64(none, leads));
+    _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(keep, coded));
+    out += _mm_popcnt_u64(keep);
+    p += 64;
+  }
+  // Past the continuations of a character that began in the last block.
+  while (p < end && (*p & 0xC0) == 0x80)
+    ++p;
+  return p;
+}
+
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -458,15 +531,18 @@ bool CpuHasWideBlocks() { return false; }
 
 } // namespace
 
-const unsigned char* PutUtf8InitialsBlocks(const unsigned char* p,
+const unsigned char* PutUtf8InitialsBlocks(CodePath path,
+                                           const unsigned char* p,
                                            const unsigned char* end,
                                            const CodePointCodes& codes,
                                            char*& out) {
 #if QORVANE_HAVE_BLOCKS
-  if (BlockPathSupported())
+  if (path == CodePath::kWideBlocks && WideBlockPathSupported())
+    return Utf8InitialsWide(p, end, codes, out);
+  if (path != CodePath::kScalar && BlockPathSupported())
     return Utf8InitialsBlocks(p, end, codes, out);
 #else
-  (void)end, (void)codes, (void)out;
+  (void)path, (void)end, (void)codes, (void)out;
 #endif
   return p;
 }

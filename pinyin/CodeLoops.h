@@ -189,17 +189,19 @@ std::size_t PutSyllableCode(CodePath path, std::string_view text,
 
 /// For the initials of UTF-8 text: the code of each BMP code point when it
 /// is one ASCII byte, kCodePointNone where it gives nothing, and
-/// kCodePointByRule where the GBK rule must say.
-using CodePointCodes = std::array<unsigned char, 0x10000>;
+/// kCodePointByRule where the GBK rule must say; and 3 bytes after, so that
+/// a 4-byte load at any code point stays inside.
+using CodePointCodes = std::array<unsigned char, 0x10000 + 3>;
 inline constexpr unsigned char kCodePointNone = 0x00, kCodePointByRule = 0x80;
 
 /// Codes valid UTF-8 from p, which starts a character, 64 bytes at a time
 /// while a block holds only ASCII (its own code) and three-byte characters
 /// whose codes the table holds, and while 66 bytes are left before end;
-/// returns where it stopped, a character's start, at once on a CPU without
-/// the block loop. Writes up to 8 bytes beyond its output, which is never
-/// longer than what it takes.
-const unsigned char* PutUtf8InitialsBlocks(const unsigned char* p,
+/// returns where it stopped, a character's start, at once on the scalar
+/// path or a CPU without the path's loop. Writes up to 64 bytes beyond its
+/// output, which is never longer than what it takes.
+const unsigned char* PutUtf8InitialsBlocks(CodePath path,
+                                           const unsigned char* p,
                                            const unsigned char* end,
                                            const CodePointCodes& codes,
                                            char*& out);

@@ -123,9 +123,10 @@ TEST(CodePathsTest, BlocksGiveWhatTheScalarLoopGives) {
         round % 2 ? kNoLimit : 1 + random() % 800);
     const std::string scalar = Code(CodePath::kScalar, text, options, maxLen);
     for (CodePath path : {CodePath::kBlocks, CodePath::kWideBlocks}) {
-      if (PathSupported(path))
-        ASSERT_EQ(Code(path, text, options, maxLen), scalar)
-            << PathName(path) << " round " << round;
+      if (!PathSupported(path))
+        continue;
+      ASSERT_EQ(Code(path, text, options, maxLen), scalar)
+          << PathName(path) << " round " << round;
     }
   }
 }
