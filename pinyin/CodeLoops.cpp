@@ -96,23 +96,28 @@ QORVANE_BLOCKS inline __m256i Alnum(__m256i upper) {
   return _mm256_or_si256(InRange(upper, '0', '9'), InRange(upper, 'A', 'Z'));
 }
 
-// The lead bytes of the block at p. A lead candidate before a byte 0x40 or
-// above starts a pair unless it is itself the trail of the one before, so
-// in each run of such candidates every other byte is a lead, from the
-// run's first. Adding a run's first bit to the run clears it (the carry
-// runs off its end), which picks out the runs that start at even and at
-// odd positions without a loop.
-QORVANE_BLOCKS inline std::uint64_t LeadBytes(__m256i lo, __m256i hi,
-                                              unsigned char next) {
-  const std::uint64_t mayTrail = Mask(MayTrail(lo), MayTrail(hi));
-  const std::uint64_t beforeTrail =
-      mayTrail >> 1 | std::uint64_t(next >= 0x40) << 63;
-  const std::uint64_t starts = Mask(MayLead(lo), MayLead(hi)) & beforeTrail;
+// Every other bit of each run of set bits, from the run's first. Adding a
+// run's first bit to the run clears it (the carry runs off its end), which
+// picks out the runs that start at even and at odd positions without a
+// loop.
+inline std::uint64_t LeadsOfRuns(std::uint64_t starts) {
   constexpr std::uint64_t kEven = 0x5555555555555555;
   const std::uint64_t firsts = starts & ~(starts << 1);
   const std::uint64_t evenRuns = starts & ~(starts + (firsts & kEven));
   const std::uint64_t oddRuns = starts & ~(starts + (firsts & ~kEven));
   return (evenRuns & kEven) | (oddRuns & ~kEven);
+}
+
+// The lead bytes of the block at p. A lead candidate before a byte 0x40 or
+// above starts a pair unless it is itself the trail of the one before, so
+// in each run of such candidates every other byte is a lead, from the
+// run's first.
+QORVANE_BLOCKS inline std::uint64_t LeadBytes(__m256i lo, __m256i hi,
+                                              unsigned char next) {
+  const std::uint64_t mayTrail = Mask(MayTrail(lo), MayTrail(hi));
+  const std::uint64_t beforeTrail =
+      mayTrail >> 1 | std::uint64_t(next >= 0x40) << 63;
+  return LeadsOfRuns(Mask(MayLead(lo), MayLead(hi)) & beforeTrail);
 }
 
 // Writes the bytes of block whose bit is set in keep, in order; writes 8
@@ -314,14 +319,9 @@ QORVANE_WIDE_BLOCKS std::size_t PutByteCodeWide(const ByteCodeRule& rule,
     const std::uint64_t mayLead =
         _mm512_cmpge_epu8_mask(raw, _mm512_set1_epi8(char(0x81))) &
         _mm512_cmple_epu8_mask(raw, _mm512_set1_epi8(char(0xFE)));
-    const std::uint64_t starts =
+    const std::uint64_t leads = LeadsOfRuns(
         mayLead & (mayTrail >> 1 | std::uint64_t(p[64] >= 0x40) << 63) &
-        ~carry;
-    constexpr std::uint64_t kEven = 0x5555555555555555;
-    const std::uint64_t firsts = starts & ~(starts << 1);
-    const std::uint64_t evenRuns = starts & ~(starts + (firsts & kEven));
-    const std::uint64_t oddRuns = starts & ~(starts + (firsts & ~kEven));
-    const std::uint64_t leads = (evenRuns & kEven) | (oddRuns & ~kEven);
+        ~carry);
     const std::uint64_t oneByte = ~leads & ~(leads << 1) & ~carry;
 
     __m512i x = raw;
