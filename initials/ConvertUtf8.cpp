@@ -22,12 +22,6 @@
 namespace qorvane {
 namespace {
 
-// What a code point gives: its code when that is one ASCII byte, nothing,
-// or "ask the GBK rule" (a code of two bytes, or a byte from 0x80 up that
-// the UTF-8 form of the code must convert).
-constexpr unsigned char kNoCode = kCodePointNone;
-constexpr unsigned char kByRule = kCodePointByRule;
-
 // Derived from Convert's own table on the GBK form of every BMP character,
 // on first use, as the code page tables are. A one-byte character is its
 // own code.
@@ -38,13 +32,14 @@ std::unique_ptr<CodePointCodes> BuildCodePointCodes() {
     const unsigned gbk = gbkOf[ch];
     unsigned char code;
     if (gbk <= 0xFF) {
-      code = gbk >= 1 && gbk < 0x80 ? static_cast<unsigned char>(gbk) : kByRule;
+      code = gbk >= 1 && gbk < 0x80 ? static_cast<unsigned char>(gbk)
+                                    : kCodePointByRule;
     } else {
       const char entry = ConvertPairEntry(static_cast<unsigned char>(gbk >> 8),
                                           static_cast<unsigned char>(gbk & 0xFF));
       const auto byte = static_cast<unsigned char>(entry);
-      code = entry == kPairNothing || entry == kPairUnknown ? kNoCode
-             : entry == kPairSlow || byte >= 0x80           ? kByRule
+      code = entry == kPairNothing || entry == kPairUnknown ? kCodePointNone
+             : entry == kPairSlow || byte >= 0x80           ? kCodePointByRule
                                                             : byte;
     }
     (*codes)[ch] = code;
@@ -71,6 +66,26 @@ char* PutByRule(char32_t ch, char* out, bool& byRule) {
     byRule |= static_cast<unsigned char>(c) >= 0x80;
   std::memcpy(out, code.data(), code.size());
   return out + code.size();
+}
+
+// The code of the BMP character ch, from the table or by the rule.
+inline char* PutCodeOf(char32_t ch, const CodePointCodes& codes, char* out,
+                       bool& byRule) {
+  const unsigned char entry = codes[ch];
+  if (entry == kCodePointByRule) [[unlikely]]
+    return PutByRule(ch, out, byRule);
+  *out = static_cast<char>(entry);
+  return out + (entry != kCodePointNone);
+}
+
+// The start of the character at or after p + length, before end.
+inline const unsigned char* CharacterStartAfter(const unsigned char* p,
+                                                const unsigned char* end,
+                                                std::size_t length) {
+  const unsigned char* at = std::size_t(end - p) > length ? p + length : end;
+  while (at < end && (*at & 0xC0) == 0x80)
+    ++at;
+  return at;
 }
 
 // Codes valid UTF-8 from p to end into out, which has room for a byte a
@@ -103,13 +118,7 @@ char* PutInitialsOfUtf8Scalar(const unsigned char* p, const unsigned char* end,
       const char32_t ch =
           (p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
       p += 3;
-      const unsigned char entry = codes[ch];
-      if (entry == kByRule) [[unlikely]] {
-        out = PutByRule(ch, out, byRule);
-      } else {
-        *out = static_cast<char>(entry);
-        out += entry != kNoCode;
-      }
+      out = PutCodeOf(ch, codes, out, byRule);
     }
     if (p == end || *p < 0x80 || (*p & 0xF0) == 0xE0)
       continue;
@@ -120,13 +129,7 @@ char* PutInitialsOfUtf8Scalar(const unsigned char* p, const unsigned char* end,
     }
     const char32_t ch = (p[0] & 0x1F) << 6 | (p[1] & 0x3F);
     p += 2;
-    const unsigned char entry = codes[ch];
-    if (entry == kByRule) {
-      out = PutByRule(ch, out, byRule);
-    } else {
-      *out = static_cast<char>(entry);
-      out += entry != kNoCode;
-    }
+    out = PutCodeOf(ch, codes, out, byRule);
   }
   return out;
 }
@@ -141,9 +144,7 @@ char* PutInitialsOfUtf8(CodePath path, const unsigned char* p,
     return PutInitialsOfUtf8Scalar(p, end, codes, out, byRule);
   while (p < end) {
     p = PutUtf8InitialsBlocks(path, p, end, codes, out);
-    const unsigned char* until = end - p > 64 ? p + 64 : end;
-    while (until < end && (*until & 0xC0) == 0x80)
-      ++until;
+    const unsigned char* const until = CharacterStartAfter(p, end, 64);
     out = PutInitialsOfUtf8Scalar(p, until, codes, out, byRule);
     p = until;
   }
@@ -164,7 +165,7 @@ bool AppendInitialsOfUtf8On(CodePath path, std::string_view utf8,
   // No character's code is longer in GBK than the character in UTF-8. A
   // short text is coded on the stack, a long one a stretch at a time, so
   // that the memory touched stays within the result and a stretch.
-  constexpr std::size_t kShortText = 64, kStretch = 16 << 10;
+  constexpr std::size_t kStretch = 16 << 10;
   if (utf8.size() <= kShortText) {
     char buffer[kShortText];
     char* const out =
@@ -175,11 +176,7 @@ bool AppendInitialsOfUtf8On(CodePath path, std::string_view utf8,
     // result is written once and never zero-filled first.
     char buffer[kStretch + 128]; // the blocks write up to 64 bytes beyond
     while (p < end) {
-      // A stretch ends at a character's start.
-      const unsigned char* until =
-          end - p > std::ptrdiff_t(kStretch) ? p + kStretch : end;
-      while (until < end && (*until & 0xC0) == 0x80)
-        ++until;
+      const unsigned char* const until = CharacterStartAfter(p, end, kStretch);
       char* const out = PutInitialsOfUtf8(path, p, until, codes, buffer, byRule);
       code.append(buffer, out);
       p = until;

@@ -267,11 +267,22 @@ QORVANE_BLOCKS std::size_t PutSyllableCodeBlocks(std::string_view text,
 #define QORVANE_WIDE_BLOCKS \
   __attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt")))
 
-QORVANE_WIDE_BLOCKS inline __m512i InRange512(__m512i x, __mmask64& in,
-                                              char first, char last) {
-  in = _mm512_cmpge_epu8_mask(x, _mm512_set1_epi8(first)) &
-       _mm512_cmple_epu8_mask(x, _mm512_set1_epi8(last));
-  return x;
+QORVANE_WIDE_BLOCKS inline __mmask64 InRange512(__m512i x, char first,
+                                                char last) {
+  return _mm512_cmpge_epu8_mask(x, _mm512_set1_epi8(first)) &
+         _mm512_cmple_epu8_mask(x, _mm512_set1_epi8(last));
+}
+
+// The bytes of table at the first count (at most 16) of the 32-bit
+// indexes, in the low bytes of a 128-bit result; table has 3 bytes after
+// its last index.
+QORVANE_WIDE_BLOCKS inline __m128i GatherBytes(const void* table,
+                                               __m512i index,
+                                               unsigned count) {
+  const __mmask16 lanes =
+      count >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
+  return _mm512_cvtepi32_epi8(_mm512_mask_i32gather_epi32(
+      _mm512_setzero_si512(), lanes, index, table, 1));
 }
 
 // The table bytes of the first count pairs (at most 16) whose lead and
@@ -288,11 +299,7 @@ QORVANE_WIDE_BLOCKS inline __m128i GatherPairs(const char* flat,
   const __m512i index = _mm512_add_epi32(
       _mm512_add_epi32(_mm512_slli_epi32(row, 7), _mm512_slli_epi32(row, 6)),
       _mm512_sub_epi32(trail, _mm512_set1_epi32(kFirstTrail)));
-  const __mmask16 lanes =
-      count >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
-  const __m512i words = _mm512_mask_i32gather_epi32(
-      _mm512_setzero_si512(), lanes, index, flat, 1);
-  return _mm512_cvtepi32_epi8(words);
+  return GatherBytes(flat, index, count);
 }
 
 QORVANE_WIDE_BLOCKS std::size_t PutByteCodeWide(const ByteCodeRule& rule,
@@ -324,19 +331,13 @@ QORVANE_WIDE_BLOCKS std::size_t PutByteCodeWide(const ByteCodeRule& rule,
         ~carry);
     const std::uint64_t oneByte = ~leads & ~(leads << 1) & ~carry;
 
-    __m512i x = raw;
-    __mmask64 lower = 0;
-    if (rule.upperCase) {
-      InRange512(raw, lower, 'a', 'z');
-      x = _mm512_mask_sub_epi8(raw, lower, raw, _mm512_set1_epi8(0x20));
-    }
-    std::uint64_t kept = ~std::uint64_t{0};
-    if (!rule.keepAll) {
-      __mmask64 digit, letter;
-      InRange512(x, digit, '0', '9');
-      InRange512(x, letter, 'A', 'Z');
-      kept = digit | letter;
-    }
+    const __m512i x =
+        rule.upperCase ? _mm512_mask_sub_epi8(raw, InRange512(raw, 'a', 'z'),
+                                              raw, _mm512_set1_epi8(0x20))
+                       : raw;
+    const std::uint64_t kept =
+        rule.keepAll ? ~std::uint64_t{0}
+                     : InRange512(x, '0', '9') | InRange512(x, 'A', 'Z');
 
     // The pairs in order: at most 32 in a block.
     const unsigned count = static_cast<unsigned>(_mm_popcnt_u64(leads));
@@ -406,10 +407,7 @@ QORVANE_WIDE_BLOCKS inline __m128i GatherCodePoints(const CodePointCodes& codes,
                                              _mm512_set1_epi32(0x3F)),
                             6)),
       _mm512_and_si512(_mm512_cvtepu8_epi32(b2), _mm512_set1_epi32(0x3F)));
-  const __mmask16 lanes =
-      count >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
-  return _mm512_cvtepi32_epi8(_mm512_mask_i32gather_epi32(
-      _mm512_setzero_si512(), lanes, point, codes.data(), 1));
+  return GatherBytes(codes.data(), point, count);
 }
 
 QORVANE_WIDE_BLOCKS const unsigned char*

@@ -212,20 +212,30 @@ inline constexpr std::size_t kLoopSlack = 64;
 /// Texts this short (a name) take only the scalar loop.
 inline constexpr std::size_t kShortText = 64;
 
-/// The code of a short text, which putShort(out, limit) writes whole, cut
-/// to maxLen bytes: made on the stack and handed over as the result, with
-/// no path to choose and no string to size. The scalar loop writes one
-/// byte (initials) or eight (a syllable piece) past the end of what it
-/// keeps.
+/// Appends to code the code of a short text, which putShort(out, limit)
+/// writes whole, cut to maxLen bytes: made on the stack with no path to
+/// choose, so that a short result needs no allocation beyond the string's
+/// own. The scalar loop writes one byte (initials) or eight (a syllable
+/// piece) past the end of what it keeps.
 template <class PutShort>
-std::string ShortTextCode(std::size_t textSize, std::size_t widestPair,
-                          std::size_t maxLen, PutShort putShort) {
+void AppendShortTextCode(std::size_t textSize, std::size_t widestPair,
+                         std::size_t maxLen, std::string& code,
+                         PutShort putShort) {
   const std::size_t room =
       std::min(maxLen, textSize / 2 * widestPair + textSize % 2);
   char buffer[kShortText / 2 * 6 + 8];
   char* out = buffer;
   putShort(out, room);
-  return std::string(buffer, std::min<std::size_t>(out - buffer, maxLen));
+  code.append(buffer, std::min<std::size_t>(out - buffer, maxLen));
+}
+
+/// The same as a result of its own.
+template <class PutShort>
+std::string ShortTextCode(std::size_t textSize, std::size_t widestPair,
+                          std::size_t maxLen, PutShort putShort) {
+  std::string code;
+  AppendShortTextCode(textSize, widestPair, maxLen, code, putShort);
+  return code;
 }
 
 /// Appends to code what put(pos, until, out, limit) writes for text, cut to
@@ -233,8 +243,7 @@ std::string ShortTextCode(std::size_t textSize, std::size_t widestPair,
 /// grows beyond that if it must, and it is filled a 16 KiB stretch of the
 /// text at a time by what that stretch may need (widestPair bytes a
 /// two-byte character), so the memory it touches stays within the result
-/// and one stretch. A short text is written on the stack first, so that a
-/// short result needs no allocation beyond the string's own.
+/// and one stretch. A short text goes to AppendShortTextCode.
 template <class Put, class PutShort>
 void AppendByStretches(std::string_view text, std::size_t widestPair,
                        std::size_t expected, std::size_t maxLen,
@@ -243,28 +252,9 @@ void AppendByStretches(std::string_view text, std::size_t widestPair,
   const auto need = [widestPair](std::size_t bytes) {
     return (bytes + 1) / 2 * widestPair + 1; // a pair may end past until
   };
-  if (text.size() <= kShortText) {
-    // Only the scalar loop runs on a text this short; it writes one byte
-    // (initials) or eight (a syllable piece) past the end of what it keeps.
-    const std::size_t slack = widestPair > 2 ? 8 : 1;
-    const std::size_t room = std::min(
-        maxLen, text.size() / 2 * widestPair + text.size() % 2);
-    const std::size_t start = code.size();
-    if (start + room + slack <= code.capacity()) {
-      // In the string's own buffer (a name's initials fit a fresh string).
-      code.resize(start + room + slack);
-      char* const begin = code.data() + start;
-      char* out = begin;
-      putShort(out, room);
-      code.resize(start + std::min<std::size_t>(out - begin, maxLen));
-      return;
-    }
-    char buffer[kShortText / 2 * 6 + 8];
-    char* out = buffer;
-    putShort(out, room);
-    code.append(buffer, std::min<std::size_t>(out - buffer, maxLen));
-    return;
-  }
+  if (text.size() <= kShortText)
+    return AppendShortTextCode(text.size(), widestPair, maxLen, code,
+                               putShort);
   const std::size_t start = code.size();
   code.reserve(start + std::min(maxLen, expected) + kLoopSlack);
   std::size_t pos = 0, written = 0;
