@@ -1,6 +1,9 @@
 // The reading modes against the legacy initials code, on the same mixed
-// text and names as CodeBench.cpp; compare figures within one run.
+// text, real text and names as CodeBench.cpp; compare figures within one
+// run.
+#include "ContextInitials.h"
 #include "Corpus.h"
+#include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
 #include <qorvane/Readings.h>
 
@@ -11,6 +14,14 @@ namespace {
 
 const std::string& ReadingsText() {
   static const std::string text = MixedGbkText(10 << 20);
+  return text;
+}
+
+const std::string& ReadingsRealText() {
+  static const std::string text = [] {
+    const std::string utf8 = ReadRealText(QORVANE_REAL_TEXT);
+    return utf8.empty() ? std::string() : GbkFromUtf8(utf8).value();
+  }();
   return text;
 }
 
@@ -36,6 +47,54 @@ BENCHMARK(BM_ReadingsText)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ReadingsRealText(benchmark::State& state) {
+  const std::string& text = ReadingsRealText();
+  if (text.empty()) {
+    state.SkipWithError("no real-text mix: build the real-text target");
+    return;
+  }
+  const auto mode = static_cast<ReadingMode>(state.range(0));
+  std::string code;
+  for (auto _ : state) {
+    code.clear();
+    AppendInitials(text, mode, code);
+    benchmark::DoNotOptimize(code.data());
+  }
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_ReadingsRealText)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+
+// The phrase mode on each code path. Arg: 0 the mixed text, 1 the real
+// text; 0 scalar, 2 AVX-512 (CodePath).
+void BM_PhrasesOnPath(benchmark::State& state) {
+  const std::string& text =
+      state.range(0) == 0 ? ReadingsText() : ReadingsRealText();
+  const auto path = static_cast<CodePath>(state.range(1));
+  if (text.empty() || !PathSupported(path)) {
+    state.SkipWithError(text.empty() ? "no real-text mix"
+                                     : "this CPU has no such loop");
+    return;
+  }
+  std::string code;
+  for (auto _ : state) {
+    code.clear();
+    AppendContextInitialsOn(path, text, ReadingMode::kPhrases, code);
+    benchmark::DoNotOptimize(code.data());
+  }
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_PhrasesOnPath)
+    ->ArgNames({"real", "path"})
+    ->Args({0, 0})
+    ->Args({0, 2})
+    ->Args({1, 0})
+    ->Args({1, 2})
     ->Unit(benchmark::kMillisecond);
 
 void BM_ReadingsNames(benchmark::State& state) {

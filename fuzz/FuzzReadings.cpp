@@ -3,7 +3,11 @@
 // Properties: a text without hanzi is coded exactly as in the legacy code;
 // an initials code holds a byte for each character but the legacy code's
 // numerals, and no more bytes than the text; a cut pinyin code is the start
-// of the uncut one; kAll lists at most 16 codes, the legacy code first.
+// of the uncut one; kAll lists at most 16 codes, the legacy code first;
+// the phrase and names codes are the same on every code path as the walk
+// a character at a time that a user's dictionary takes.
+#include "ContextInitials.h"
+
 #include <qorvane/Convert.h>
 #include <qorvane/PinyinCode.h>
 #include <qorvane/Readings.h>
@@ -48,6 +52,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (!hasHanzi &&
       (initials != legacy || whole != GetPinyinCode(text, options, kNoLimit)))
     std::abort();
+  if (mode == ReadingMode::kPhrases || mode == ReadingMode::kNames) {
+    static const UserDictionary empty = [] {
+      DictionaryError error;
+      return *ParseUserDictionary("", DictionaryEncoding::kUtf8, error);
+    }();
+    if (ConvertToInitials(text, mode, &empty) != initials)
+      std::abort();
+    for (CodePath path :
+         {CodePath::kScalar, CodePath::kBlocks, CodePath::kWideBlocks}) {
+      std::string code;
+      if (PathSupported(path))
+        AppendContextInitialsOn(path, text, mode, code);
+      if (PathSupported(path) && code != initials)
+        std::abort();
+    }
+  }
   if (mode == ReadingMode::kAll) {
     if (initials.compare(0, legacy.size(), legacy) != 0 ||
         (initials.size() > legacy.size() && initials[legacy.size()] != ','))

@@ -285,6 +285,17 @@ QORVANE_WIDE_BLOCKS inline __m128i GatherBytes(const void* table,
       _mm512_setzero_si512(), lanes, index, table, 1));
 }
 
+// The flat indexes of sixteen pairs, row * 192 + trail - 0x40.
+QORVANE_WIDE_BLOCKS inline __m512i FlatIndexes(__m128i leadBytes,
+                                               __m128i trailBytes) {
+  const __m512i row = _mm512_sub_epi32(_mm512_cvtepu8_epi32(leadBytes),
+                                       _mm512_set1_epi32(kFirstLead));
+  return _mm512_add_epi32(
+      _mm512_add_epi32(_mm512_slli_epi32(row, 7), _mm512_slli_epi32(row, 6)),
+      _mm512_sub_epi32(_mm512_cvtepu8_epi32(trailBytes),
+                       _mm512_set1_epi32(kFirstTrail)));
+}
+
 // The table bytes of the first count pairs (at most 16) whose lead and
 // trail bytes are the first of leadBytes and trailBytes, in the low bytes
 // of a 128-bit result.
@@ -292,14 +303,7 @@ QORVANE_WIDE_BLOCKS inline __m128i GatherPairs(const char* flat,
                                                __m128i leadBytes,
                                                __m128i trailBytes,
                                                unsigned count) {
-  const __m512i lead = _mm512_cvtepu8_epi32(leadBytes);
-  const __m512i trail = _mm512_cvtepu8_epi32(trailBytes);
-  const __m512i row = _mm512_sub_epi32(lead, _mm512_set1_epi32(kFirstLead));
-  // row * 192 + trail - 0x40
-  const __m512i index = _mm512_add_epi32(
-      _mm512_add_epi32(_mm512_slli_epi32(row, 7), _mm512_slli_epi32(row, 6)),
-      _mm512_sub_epi32(trail, _mm512_set1_epi32(kFirstTrail)));
-  return GatherBytes(flat, index, count);
+  return GatherBytes(flat, FlatIndexes(leadBytes, trailBytes), count);
 }
 
 QORVANE_WIDE_BLOCKS std::size_t PutByteCodeWide(const ByteCodeRule& rule,
@@ -381,6 +385,161 @@ QORVANE_WIDE_BLOCKS std::size_t PutByteCodeWide(const ByteCodeRule& rule,
         _mm512_mask_expand_epi8(x, leads, codes); // the table bytes at leads
     const std::uint64_t keep =
         (oneByte & kept) | (leads & ~_pdep_u64(nothing, leads));
+    _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(keep, coded));
+    out += _mm_popcnt_u64(keep);
+    carry = leads >> 63;
+    pos += 64;
+  }
+  return pos + carry;
+}
+
+// The filter's verdict on sixteen pairs of flat indexes, first and second,
+// for the lanes of follows: a bit a pair that passes.
+QORVANE_WIDE_BLOCKS inline std::uint32_t PassPairs(const PairFilter& filter,
+                                                   __m512i first,
+                                                   __m512i second,
+                                                   __mmask16 follows) {
+  const __m512i h = _mm512_mullo_epi32(
+      _mm512_or_si512(_mm512_slli_epi32(first, 15), second),
+      _mm512_set1_epi32(int(kPairFilterHash)));
+  const __m512i word = _mm512_add_epi32(
+      _mm512_srli_epi32(h, 32 - kPairFilterWordBits), _mm512_set1_epi32(1));
+  const __m512i one = _mm512_set1_epi32(1);
+  const __m512i low5 = _mm512_set1_epi32(31);
+  const __m512i bits = _mm512_or_si512(
+      _mm512_sllv_epi32(one, _mm512_and_si512(_mm512_srli_epi32(h, 14), low5)),
+      _mm512_sllv_epi32(one, _mm512_and_si512(_mm512_srli_epi32(h, 9), low5)));
+  const __m512i words = _mm512_mask_i32gather_epi32(
+      _mm512_setzero_si512(), follows, word, filter.data(), 4);
+  return _mm512_mask_cmpeq_epi32_mask(
+      follows, _mm512_and_si512(words, bits), bits);
+}
+
+// PutByteCodeWide with phrases: the block's pairs that are followed by a
+// pair go through the filter sixteen at a time, and each that passes, in
+// order, is asked of the matcher once the codes before it are stored. A
+// match ends the block: its code is written, and the next block starts
+// after it.
+QORVANE_WIDE_BLOCKS std::size_t PutMatchedByteCodeWide(
+    const ByteCodeRule& rule, const PairMatcher& matcher, std::string_view text,
+    std::size_t pos, std::size_t until, char*& out, const char* stop) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const char* const flat = rule.flat.rows[0].data();
+  alignas(64) static constexpr std::array<unsigned char, 64> kPlaces = [] {
+    std::array<unsigned char, 64> places{};
+    for (unsigned i = 0; i < 64; ++i)
+      places[i] = static_cast<unsigned char>(i);
+    return places;
+  }();
+  const __m512i places = _mm512_load_si512(kPlaces.data());
+  std::uint64_t carry = 0;
+  // The pair after a lead at 63 ends at 66.
+  while (pos + 64 <= until && pos + 66 < text.size() && out < stop) {
+    const unsigned char* const p = bytes + pos;
+    const __m512i raw = _mm512_loadu_si512(p);
+    const __m512i next = _mm512_loadu_si512(p + 1);
+    const std::uint64_t mayTrail =
+        _mm512_cmpge_epu8_mask(raw, _mm512_set1_epi8(0x40));
+    const std::uint64_t mayLead =
+        _mm512_cmpge_epu8_mask(raw, _mm512_set1_epi8(char(0x81))) &
+        _mm512_cmple_epu8_mask(raw, _mm512_set1_epi8(char(0xFE)));
+    const std::uint64_t leads = LeadsOfRuns(
+        mayLead & (mayTrail >> 1 | std::uint64_t(p[64] >= 0x40) << 63) &
+        ~carry);
+    const std::uint64_t oneByte = ~leads & ~(leads << 1) & ~carry;
+    const __m512i x =
+        rule.upperCase ? _mm512_mask_sub_epi8(raw, InRange512(raw, 'a', 'z'),
+                                              raw, _mm512_set1_epi8(0x20))
+                       : raw;
+    const std::uint64_t kept =
+        rule.keepAll ? ~std::uint64_t{0}
+                     : InRange512(x, '0', '9') | InRange512(x, 'A', 'Z');
+
+    const unsigned count = static_cast<unsigned>(_mm_popcnt_u64(leads));
+    const __m512i leadBytes = _mm512_maskz_compress_epi8(leads, raw);
+    const __m512i trailBytes = _mm512_maskz_compress_epi8(leads, next);
+    const __m512i indexLo = FlatIndexes(_mm512_castsi512_si128(leadBytes),
+                                        _mm512_castsi512_si128(trailBytes));
+    const __m512i indexHi =
+        count > 16 ? FlatIndexes(_mm512_extracti32x4_epi32(leadBytes, 1),
+                                 _mm512_extracti32x4_epi32(trailBytes, 1))
+                   : _mm512_setzero_si512();
+    __m512i codes =
+        _mm512_castsi128_si512(GatherBytes(flat, indexLo, count));
+    if (count > 16)
+      codes = _mm512_inserti32x4(codes, GatherBytes(flat, indexHi, count - 16),
+                                 1);
+    const std::uint64_t inOrder = _bzhi_u64(~std::uint64_t{0}, count);
+    if ((_mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairSlow)) &
+         inOrder) != 0) [[unlikely]] {
+      const std::size_t end = PutMatchedByteCodeScalar(
+          rule, matcher, text, pos + carry, pos + 64, out, stop);
+      if (end < pos + 64) // the limit reached
+        return end;
+      pos = end;
+      carry = 0;
+      continue;
+    }
+    std::uint64_t nothing =
+        _mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairNothing)) &
+        inOrder;
+    const std::uint64_t unknown =
+        _mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairUnknown)) &
+        inOrder;
+    if (rule.unknown == kPairNothing)
+      nothing |= unknown;
+    else
+      codes = _mm512_mask_mov_epi8(codes, unknown,
+                                   _mm512_set1_epi8(rule.unknown));
+    const __m512i coded = _mm512_mask_expand_epi8(x, leads, codes);
+    std::uint64_t keep =
+        (oneByte & kept) | (leads & ~_pdep_u64(nothing, leads));
+
+    // A pair followed by a pair in the block: the next pair is the next
+    // lead, whose index is the next lane's. A last lead at 62 or 63 is
+    // followed by the next block's first pair, probed on its own.
+    const auto follows =
+        static_cast<std::uint32_t>(_pext_u64(leads & (leads >> 2), leads));
+    std::uint64_t passed = PassPairs(
+        matcher.filter, indexLo, _mm512_alignr_epi32(indexHi, indexLo, 1),
+        __mmask16(follows));
+    if (count > 16)
+      passed |= std::uint64_t(PassPairs(
+                    matcher.filter, indexHi,
+                    _mm512_alignr_epi32(_mm512_setzero_si512(), indexHi, 1),
+                    __mmask16(follows >> 16)))
+                << 16;
+    if (leads >> 62) {
+      const unsigned i = leads >> 63 ? 63 : 62; // leads are two apart
+      const unsigned e = p[i + 2], f = p[i + 3];
+      const PairFilterProbe probe = PairFilterProbeOf(PairFilterKey(
+          PairFlatIndex(p[i], p[i + 1]), PairFlatIndex(e, f)));
+      const bool pass = (e - 0x81u < 0x7Eu) & (f >= 0x40) &
+                        ((matcher.filter[probe.word] & probe.bits) == probe.bits);
+      passed |= std::uint64_t(pass) << (count - 1);
+    }
+    bool matched = false;
+    if (passed != 0) [[unlikely]] {
+      alignas(64) unsigned char at[64];
+      _mm512_store_si512(at, _mm512_maskz_compress_epi8(leads, places));
+      for (std::uint64_t m = passed; m != 0; m = _blsr_u64(m)) {
+        const unsigned i = at[_tzcnt_u64(m)];
+        const std::uint64_t before = _bzhi_u64(keep, i);
+        _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(before, coded));
+        out += _mm_popcnt_u64(before);
+        keep &= ~before;
+        if (const std::size_t taken =
+                matcher.match(matcher.context, text, pos + i, out)) {
+          out += taken / 2;
+          pos += i + taken;
+          carry = 0;
+          matched = true;
+          break;
+        }
+      }
+      if (matched)
+        continue;
+    }
     _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(keep, coded));
     out += _mm_popcnt_u64(keep);
     carry = leads >> 63;
@@ -584,6 +743,22 @@ std::size_t PutByteCode(CodePath path, const ByteCodeRule& rule,
   (void)path;
 #endif
   return PutByteCodeScalar(rule, text, pos, until, out, stop);
+}
+
+std::size_t PutMatchedByteCode(CodePath path, const ByteCodeRule& rule,
+                               const PairMatcher& matcher,
+                               std::string_view text, std::size_t pos,
+                               std::size_t until, char*& out,
+                               std::size_t limit) {
+  const char* const stop = out + limit;
+#if QORVANE_HAVE_BLOCKS
+  if (path == CodePath::kWideBlocks && until - pos > 64 &&
+      WideBlockPathSupported())
+    pos = PutMatchedByteCodeWide(rule, matcher, text, pos, until, out, stop);
+#else
+  (void)path;
+#endif
+  return PutMatchedByteCodeScalar(rule, matcher, text, pos, until, out, stop);
 }
 
 std::size_t PutSyllableCode(CodePath path, std::string_view text,

@@ -11,6 +11,7 @@
 #include "CellTable.h"
 #include "GbkChar.h"
 #include "PairCode.h"
+#include "PairFilter.h"
 #include "PairTables.h"
 #include "SyllableTable.h"
 
@@ -81,6 +82,18 @@ struct ByteCodeRule {
                     std::int32_t options, char* out);
 };
 
+/// The phrases of a text, for a code of one byte a character: where a pair
+/// is followed by another pair and the two pass filter, match says whether
+/// a phrase starts there, and its code takes the place of its characters'.
+struct PairMatcher {
+  const PairFilter& filter;
+  const void* context; ///< passed on to match
+  /// The bytes of text taken by the phrase at pos, whose code (one byte a
+  /// character) it has written at out; 0 where none starts there.
+  std::size_t (*match)(const void* context, std::string_view text,
+                       std::size_t pos, char* out);
+};
+
 /// A syllable upper-cased in eight slots, so that writing one is a
 /// fixed-size copy.
 struct SyllablePiece {
@@ -94,6 +107,21 @@ extern const std::array<SyllablePiece, kSyllableCount + 1> kSyllablePieces;
 // The scalar loops: one step a character, one table lookup for a one-byte
 // character or a common pair; the rare pairs go to the pair's own rule.
 
+// The code of the pair (c, d) under rule.
+inline char* PutRulePair(const ByteCodeRule& rule, unsigned c, unsigned d,
+                         char* o) {
+  const char entry = rule.rows[c][d - kFirstTrail];
+  if (static_cast<unsigned char>(entry) < 0x80) [[likely]] {
+    *o++ = entry;
+  } else if (entry == kPairSlow) {
+    o = rule.slowPair(static_cast<unsigned char>(c),
+                      static_cast<unsigned char>(d), rule.options, o);
+  } else if (entry == kPairUnknown && rule.unknown != kPairNothing) {
+    *o++ = rule.unknown;
+  }
+  return o;
+}
+
 inline std::size_t PutByteCodeScalar(const ByteCodeRule& rule, std::string_view text,
                               std::size_t pos, std::size_t until, char*& out,
                               const char* stop) {
@@ -104,17 +132,53 @@ inline std::size_t PutByteCodeScalar(const ByteCodeRule& rule, std::string_view 
     const unsigned c = bytes[pos];
     // A pair, as GbkCharLength has it: a lead 0x81-0xFE before 0x40 or up.
     if (c - 0x81u < 0x7Eu && pos + 1 < size && bytes[pos + 1] >= 0x40) {
-      const unsigned d = bytes[pos + 1];
+      o = PutRulePair(rule, c, bytes[pos + 1], o);
       pos += 2;
-      const char entry = rule.rows[c][d - kFirstTrail];
-      if (static_cast<unsigned char>(entry) < 0x80) [[likely]] {
-        *o++ = entry;
-      } else if (entry == kPairSlow) {
-        o = rule.slowPair(static_cast<unsigned char>(c),
-                          static_cast<unsigned char>(d), rule.options, o);
-      } else if (entry == kPairUnknown && rule.unknown != kPairNothing) {
-        *o++ = rule.unknown;
+      continue;
+    }
+    const OneByteCode one = rule.oneByte[c];
+    *o = one.byte;
+    o += one.kept;
+    pos += 1;
+  }
+  out = o;
+  return pos;
+}
+
+// The scalar loop with phrases. Whether a phrase may start at a pair is a
+// coin toss in running text, a branch the processor cannot foresee; so the
+// filter is read without one, at word 0 (which never passes) where no pair
+// follows, and only a pass, which is rare, leads to a search.
+inline std::size_t PutMatchedByteCodeScalar(const ByteCodeRule& rule,
+                                            const PairMatcher& matcher,
+                                            std::string_view text,
+                                            std::size_t pos, std::size_t until,
+                                            char*& out, const char* stop) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  char* o = out;
+  while (pos < until && o < stop) {
+    const unsigned c = bytes[pos];
+    if (c - 0x81u < 0x7Eu && pos + 1 < size && bytes[pos + 1] >= 0x40) {
+      const unsigned d = bytes[pos + 1];
+      if (pos + 3 < size) {
+        const unsigned e = bytes[pos + 2], f = bytes[pos + 3];
+        const bool pairFollows = (e - 0x81u < 0x7Eu) & (f >= 0x40);
+        PairFilterProbe probe = PairFilterProbeOf(
+            PairFilterKey(PairFlatIndex(c, d), PairFlatIndex(e, f)));
+        probe.word &= std::size_t(0) - std::size_t(pairFollows);
+        if ((matcher.filter[probe.word] & probe.bits) == probe.bits)
+            [[unlikely]] {
+          if (const std::size_t taken =
+                  matcher.match(matcher.context, text, pos, o)) {
+            o += taken / 2;
+            pos += taken;
+            continue;
+          }
+        }
       }
+      o = PutRulePair(rule, c, d, o);
+      pos += 2;
       continue;
     }
     const OneByteCode one = rule.oneByte[c];
@@ -180,6 +244,14 @@ inline std::size_t PutSyllableCodeScalar(std::string_view text, std::int32_t opt
 std::size_t PutByteCode(CodePath path, const ByteCodeRule& rule,
                         std::string_view text, std::size_t pos,
                         std::size_t until, char*& out, std::size_t limit);
+
+/// PutByteCode with the phrases that matcher finds, each of which may end
+/// past until.
+std::size_t PutMatchedByteCode(CodePath path, const ByteCodeRule& rule,
+                               const PairMatcher& matcher,
+                               std::string_view text, std::size_t pos,
+                               std::size_t until, char*& out,
+                               std::size_t limit);
 
 /// The same for the whole-syllable code under options: at most
 /// kMaxPairCodeLength bytes a two-byte character, one a one-byte one.

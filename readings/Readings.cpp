@@ -1,7 +1,11 @@
 #include <qorvane/Readings.h>
 
 #include "CellTable.h"
+#include "CodeLoops.h"
+#include "ContextInitials.h"
 #include "GbkChar.h"
+#include "PairFilter.h"
+#include "PhraseIndex.h"
 #include "PhraseMatch.h"
 #include "ReadingTables.h"
 #include "SyllableTable.h"
@@ -52,23 +56,6 @@ std::array<LegacyPiece, kCells> BuildLegacyPieces() {
   return pieces;
 }
 
-// For each cell, where its phrases begin in BuiltInPhrases(); those of a
-// cell end where the next cell's begin. GBK byte order is cell order.
-std::array<std::uint32_t, kCells + 1> BuildPhraseStarts() {
-  std::array<std::uint32_t, kCells + 1> starts{};
-  const std::span<const ReadingPhrase> phrases = BuiltInPhrases();
-  std::size_t i = 0;
-  for (std::size_t cell = 0; cell < kCells; ++cell) {
-    starts[cell] = static_cast<std::uint32_t>(i);
-    while (i < phrases.size() &&
-           CellIndex(static_cast<unsigned char>(phrases[i].gbk[0]),
-                     static_cast<unsigned char>(phrases[i].gbk[1])) == cell)
-      ++i;
-  }
-  starts[kCells] = static_cast<std::uint32_t>(i);
-  return starts;
-}
-
 constexpr std::uint16_t kNoPolyphone = 0xFFFF;
 
 std::array<std::uint16_t, kCells> BuildPolyphoneIndex() {
@@ -92,18 +79,15 @@ std::array<char, kSyllableCount + 1> BuildUpperInitials() {
 const std::array<std::uint16_t, kCells> kFrequentSyllables =
     BuildFrequentSyllables();
 const std::array<LegacyPiece, kCells> kLegacyPieces = BuildLegacyPieces();
-const std::array<std::uint32_t, kCells + 1> kPhraseStarts = BuildPhraseStarts();
 const std::array<std::uint16_t, kCells> kPolyphoneIndex = BuildPolyphoneIndex();
 const std::array<char, kSyllableCount + 1> kUpperInitials =
     BuildUpperInitials();
 
-// What the initials loop needs of a cell in one byte: the initial of its
+// The code of a cell out of a phrase in one byte: the initial of its
 // reading out of context, or the legacy code's one byte for a pair without
-// a reading (0: the legacy code gives none or two), and in the high
-// bit whether a phrase starts with it. A byte, so that the table takes no
-// more cache than the legacy code's.
+// a reading (0: the legacy code gives none or two).
 using CellCode = std::uint8_t;
-constexpr CellCode kStartsPhrase = 0x80, kInitialBits = 0x7F;
+constexpr CellCode kInitialBits = 0x7F;
 
 std::array<CellCode, kCells> BuildCellCodes() {
   std::array<CellCode, kCells> codes{};
@@ -116,8 +100,6 @@ std::array<CellCode, kCells> BuildCellCodes() {
     if (codes[cell] == 0 && legacy.length == 1 &&
         static_cast<unsigned char>(legacy.text[0]) <= kInitialBits)
       codes[cell] = static_cast<CellCode>(legacy.text[0]);
-    if (kPhraseStarts[cell] != kPhraseStarts[cell + 1])
-      codes[cell] |= kStartsPhrase;
   }
   return codes;
 }
@@ -134,64 +116,18 @@ std::array<bool, kCells> BuildSurnameStarts() {
 const std::array<bool, kCells> kSurnameStarts = BuildSurnameStarts();
 const std::array<CellCode, kCells> kCellCodes = BuildCellCodes();
 
-// The first two characters of every phrase, as a blocked Bloom filter: a
-// 64-bit word chosen by one hash, two bits of it by another. Most hanzi
-// that may start a phrase are not followed by one of its second
-// characters, and one load from these 32 KB tells so before any search. A
-// false alarm (well under 1% of pairs) only costs the search.
-constexpr unsigned kBigramWordBits = 12; // 4,096 words
-
-struct BigramProbe {
-  std::size_t word;
-  std::uint64_t bits;
-};
-
-BigramProbe ProbeOf(std::size_t first, std::size_t second) {
-  const auto key = static_cast<std::uint32_t>(first * kCells + second);
-  const std::uint32_t w = key * 0x9E3779B1u, b = key * 0xC2B2AE35u;
-  return {1 + (w >> (32 - kBigramWordBits)),
-          (std::uint64_t(1) << (b >> 26)) |
-              (std::uint64_t(1) << ((b >> 20) & 63))};
-}
-
-// A probe that never passes: word 0 holds no bits.
-constexpr BigramProbe kNoProbe{0, 1};
-
-// Word 0 is kNoProbe's, the others the hashes'.
-using BigramWords =
-    std::array<std::uint64_t, (std::size_t(1) << kBigramWordBits) + 1>;
-
-BigramWords BuildBigrams() {
-  BigramWords words{};
-  for (const ReadingPhrase& p : BuiltInPhrases()) {
-    const auto* b = reinterpret_cast<const unsigned char*>(p.gbk.data());
-    const BigramProbe probe =
-        ProbeOf(CellIndex(b[0], b[1]), CellIndex(b[2], b[3]));
-    words[probe.word] |= probe.bits;
-  }
-  return words;
-}
-
-const BigramWords kBigrams = BuildBigrams();
-
-// Whether the filter lets the pair of cells through.
-bool Passes(BigramProbe probe) {
-  return (kBigrams[probe.word] & probe.bits) == probe.bits;
-}
-
-// The longest built-in phrase at text[pos], whose first character is the
-// pair of cell, or nullptr.
-[[gnu::noinline]] const ReadingPhrase*
-MatchBuiltIn(std::string_view text, std::size_t pos, std::size_t cell) {
-  if (!(kCellCodes[cell] & kStartsPhrase) || pos + 3 >= text.size())
+// The longest built-in phrase at text[pos], a pair, or nullptr; the
+// filter first, as most pairs start none.
+const ReadingPhrase* MatchBuiltIn(std::string_view text, std::size_t pos) {
+  if (pos + 3 >= text.size())
     return nullptr;
-  const auto lead = static_cast<unsigned char>(text[pos + 2]);
-  const auto trail = static_cast<unsigned char>(text[pos + 3]);
-  if (!HasCell(lead, trail) || !Passes(ProbeOf(cell, CellIndex(lead, trail))))
+  const auto* b = reinterpret_cast<const unsigned char*>(text.data() + pos);
+  if (!HasCell(b[2], b[3]) ||
+      !PassesPairFilter(BuiltInPhraseFilter(),
+                        PairFilterKey(PairFlatIndex(b[0], b[1]),
+                                      PairFlatIndex(b[2], b[3]))))
     return nullptr;
-  const std::span<const ReadingPhrase> phrases = BuiltInPhrases().subspan(
-      kPhraseStarts[cell], kPhraseStarts[cell + 1] - kPhraseStarts[cell]);
-  return LongestMatch(phrases, text.substr(pos), 2);
+  return LongestBuiltInPhrase(text, pos);
 }
 
 // The user's phrase, else the listed surname, at the start of a name.
@@ -256,7 +192,7 @@ void ForEachReading(std::string_view text, ReadingMode mode,
     if (user)
       match = LongestMatch<ReadingPhrase>(user->phrases, text.substr(pos));
     if (match == nullptr)
-      match = MatchBuiltIn(text, pos, cell);
+      match = MatchBuiltIn(text, pos);
     if (match) {
       if (!emitPhrase(pos, *match))
         return;
@@ -290,15 +226,83 @@ char* PutLegacyInitials(std::string_view text, std::size_t pos,
   return std::copy(code.begin(), code.end(), out);
 }
 
+// The legacy initials code of a pair, for the phrase rule's rare pairs.
+char* PutLegacyPair(unsigned char lead, unsigned char trail, std::int32_t,
+                    char* out) {
+  const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  return PutLegacyInitials({pair, 2}, 0, 2, out);
+}
+
+// The code of each pair out of a phrase, as a table for the code loops: a
+// hanzi's initial, or the legacy code of a pair without a reading (its one
+// byte, nothing, or kPairSlow for anything else).
+struct PhraseRows {
+  FlatPairRows flat;
+  std::array<const char*, 256> rows;
+};
+
+PhraseRows BuildPhraseRows() {
+  PhraseRows rows{};
+  for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
+    for (unsigned trail = kFirstTrail; trail <= 0xFF; ++trail) {
+      char& entry = rows.flat.rows[lead - kFirstLead][trail - kFirstTrail];
+      const CellCode initial =
+          HasCell(lead, trail)
+              ? kCellCodes[CellIndex(lead, trail)] & kInitialBits
+              : 0;
+      char legacy[2];
+      const auto length =
+          PutLegacyPair(static_cast<unsigned char>(lead),
+                        static_cast<unsigned char>(trail), 0, legacy) -
+          legacy;
+      entry = initial != 0  ? static_cast<char>(initial)
+              : length == 0 ? kPairNothing
+              : length == 1 && static_cast<unsigned char>(legacy[0]) - 1u < 0x7Fu
+                  ? legacy[0]
+                  : kPairSlow;
+    }
+  for (unsigned byte = 0; byte < 256; ++byte)
+    rows.rows[byte] =
+        rows.flat.rows[byte - kFirstLead < unsigned(kCellRows) ? byte - kFirstLead
+                                                               : 0]
+            .data();
+  return rows;
+}
+
+const PhraseRows kPhraseRows = BuildPhraseRows();
+
+const ByteCodeRule kPhraseRule{kPhraseRows.rows, kPhraseRows.flat,
+                               kOneByteAsTyped,  false,
+                               true,             kPairNothing,
+                               0,                PutLegacyPair};
+
+// The matcher's search, for a pair that the filter lets through: the
+// longest built-in phrase at text[pos] and its initials.
+std::size_t PutPhraseInitials(const void*, std::string_view text,
+                              std::size_t pos, char* out) {
+  const ReadingPhrase* phrase = LongestBuiltInPhrase(text, pos);
+  if (phrase == nullptr)
+    return 0;
+  for (std::size_t c = 0; c < phrase->gbk.size() / 2; ++c)
+    *out++ = kUpperInitials[phrase->syllables[c]];
+  return phrase->gbk.size();
+}
+
+const PairMatcher kPhraseMatcher{BuiltInPhraseFilter(), nullptr,
+                                 PutPhraseInitials};
+
 // The initials code of kPhrases and kNames. With a user's dictionary it
-// follows ForEachReading; without, the common case, it is the same walk
-// unrolled into one load per hanzi that starts no phrase.
-void AppendContextInitials(std::string_view text, ReadingMode mode,
-                           const UserPhrases* user, std::string& code) {
+// follows ForEachReading; without, the common case, the code loops make it
+// with the phrase rule and matcher.
+void AppendContextInitials(CodePath path, std::string_view text,
+                           ReadingMode mode, const UserPhrases* user,
+                           std::string& code) {
   // As in the legacy code, no character gives more bytes than it has, so
-  // the code is written in place into room the size of the text.
+  // the code is written in place into room the size of the text, and the
+  // room the block loops may touch beyond it.
   const std::size_t start = code.size();
-  code.resize(start + text.size());
+  code.resize(start + text.size() +
+              (text.size() > kShortText ? kLoopSlack : 0));
   char* const begin = code.data() + start;
   char* out = begin;
   if (user) {
@@ -314,66 +318,20 @@ void AppendContextInitials(std::string_view text, ReadingMode mode,
     return;
   }
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  auto putPhrase = [&](const ReadingPhrase& phrase) {
-    for (std::size_t c = 0; c < phrase.gbk.size() / 2; ++c)
-      *out++ = kUpperInitials[phrase.syllables[c]];
-    return phrase.gbk.size();
-  };
   std::size_t pos = 0;
   if (mode == ReadingMode::kNames && !text.empty() &&
       GbkCharLength(text, 0) == 2 && HasCell(bytes[0], bytes[1])) {
     if (const ReadingPhrase* surname = MatchSurname(text, nullptr)) {
-      pos = putPhrase(*surname);
+      for (std::size_t c = 0; c < surname->gbk.size() / 2; ++c)
+        *out++ = kUpperInitials[surname->syllables[c]];
+      pos = surname->gbk.size();
     } else {
-      const char initial = static_cast<char>(
-          kCellCodes[CellIndex(bytes[0], bytes[1])] & kInitialBits);
-      out = initial ? (*out = initial, out + 1)
-                    : PutLegacyInitials(text, 0, 2, out);
+      out = PutRulePair(kPhraseRule, bytes[0], bytes[1], out);
       pos = 2;
     }
   }
-  while (pos < text.size()) {
-    const unsigned lead = bytes[pos];
-    if (GbkCharLength(text, pos) == 1) {
-      *out++ = static_cast<char>(lead); // as typed, spaces and case kept
-      pos += 1;
-      continue;
-    }
-    const unsigned trail = bytes[pos + 1];
-    if (!HasCell(lead, trail)) [[unlikely]] {
-      out = PutLegacyInitials(text, pos, 2, out);
-      pos += 2;
-      continue;
-    }
-    const std::size_t cell = CellIndex(lead, trail);
-    const CellCode cellCode = kCellCodes[cell];
-    // Whether a phrase may start here is a coin toss in running text, a
-    // branch the processor cannot foresee; so the filter is read without
-    // branching, with kNoProbe where no phrase starts with this hanzi or
-    // no pair follows it, and only a pass, which is rare, leads to a
-    // search.
-    BigramProbe probe = kNoProbe;
-    if (pos + 3 < text.size()) {
-      const unsigned nextLead = bytes[pos + 2], nextTrail = bytes[pos + 3];
-      const bool may =
-          HasCell(nextLead, nextTrail) & ((cellCode & kStartsPhrase) != 0);
-      const BigramProbe pair = ProbeOf(cell, CellIndex(nextLead, nextTrail));
-      const std::uint64_t keep = std::uint64_t(0) - std::uint64_t(may);
-      probe.word = pair.word & keep;
-      probe.bits = (pair.bits & keep) | (kNoProbe.bits & ~keep);
-    }
-    if (Passes(probe)) [[unlikely]] {
-      if (const ReadingPhrase* phrase = MatchBuiltIn(text, pos, cell)) {
-        pos += putPhrase(*phrase);
-        continue;
-      }
-    }
-    if (cellCode & kInitialBits) [[likely]]
-      *out++ = static_cast<char>(cellCode & kInitialBits);
-    else
-      out = PutLegacyInitials(text, pos, 2, out);
-    pos += 2;
-  }
+  PutMatchedByteCode(path, kPhraseRule, kPhraseMatcher, text, pos, text.size(),
+                     out, text.size());
   code.resize(start + (out - begin));
 }
 
@@ -475,6 +433,11 @@ void AppendAllCodes(std::string_view text, const UserPhrases* user,
 
 } // namespace
 
+void AppendContextInitialsOn(CodePath path, std::string_view text,
+                             ReadingMode mode, std::string& code) {
+  AppendContextInitials(path, text, mode, nullptr, code);
+}
+
 std::optional<ReadingMode> ReadingModeFromName(std::string_view name) {
   if (name == "legacy")
     return ReadingMode::kLegacy;
@@ -493,7 +456,7 @@ void AppendInitials(std::string_view text, ReadingMode mode, std::string& code,
   if (mode == ReadingMode::kLegacy)
     return AppendInitials(text, code);
   if (mode != ReadingMode::kAll)
-    return AppendContextInitials(text, mode, user, code);
+    return AppendContextInitials(DefaultCodePath(), text, mode, user, code);
   AppendAllCodes(
       text, user, true, ConvertToInitials(text),
       [text](const std::vector<Slot>& slots,

@@ -1,0 +1,66 @@
+#pragma once
+
+// A filter over two two-byte characters in a row, for the phrase scan: a
+// blocked Bloom filter keyed by the pairs' flat indexes, (lead - 0x81) * 192
+// + trail - 0x40. A 32-bit word is chosen by one hash of the key and two of
+// its bits by another, so that a probe is one load, and the block loop
+// gathers sixteen. Most hanzi in running
+// text that may start a phrase are not followed by one of its second
+// characters, and the filter tells so before any search; a false alarm
+// (well under 1 % of pairs) only costs the search.
+
+#include "CellTable.h"
+#include "PairTables.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace qorvane {
+
+inline constexpr unsigned kPairFilterWordBits = 13; // 8,192 words, 32 KiB
+
+/// Word 0 holds no bits, so that a probe of it never passes; the hashes
+/// choose among the others.
+using PairFilter =
+    std::array<std::uint32_t, (std::size_t(1) << kPairFilterWordBits) + 1>;
+
+/// The flat index of (lead, trail), lead 0x81-0xFE and trail 0x40-0xFF.
+constexpr std::uint32_t PairFlatIndex(unsigned lead, unsigned trail) {
+  return (lead - kFirstLead) * std::uint32_t(kPairColumns) +
+         (trail - kFirstTrail);
+}
+
+/// The key of two flat indexes (each under 2^15).
+constexpr std::uint32_t PairFilterKey(std::uint32_t first,
+                                      std::uint32_t second) {
+  return first << 15 | second;
+}
+
+struct PairFilterProbe {
+  std::size_t word;
+  std::uint32_t bits;
+};
+
+// One multiplication makes the word and both bits, so that the block loop
+// spends one on sixteen keys.
+inline constexpr std::uint32_t kPairFilterHash = 0x9E3779B1u;
+
+constexpr PairFilterProbe PairFilterProbeOf(std::uint32_t key) {
+  const std::uint32_t h = key * kPairFilterHash;
+  return {1 + (h >> (32 - kPairFilterWordBits)),
+          (std::uint32_t(1) << ((h >> 14) & 31)) |
+              (std::uint32_t(1) << ((h >> 9) & 31))};
+}
+
+constexpr void AddToPairFilter(PairFilter& filter, std::uint32_t key) {
+  const PairFilterProbe probe = PairFilterProbeOf(key);
+  filter[probe.word] |= probe.bits;
+}
+
+constexpr bool PassesPairFilter(const PairFilter& filter, std::uint32_t key) {
+  const PairFilterProbe probe = PairFilterProbeOf(key);
+  return (filter[probe.word] & probe.bits) == probe.bits;
+}
+
+} // namespace qorvane
