@@ -407,8 +407,12 @@ QORVANE_WIDE_BLOCKS inline std::uint32_t PassPairs(const PairFilter& filter,
   const __m512i one = _mm512_set1_epi32(1);
   const __m512i low5 = _mm512_set1_epi32(31);
   const __m512i bits = _mm512_or_si512(
-      _mm512_sllv_epi32(one, _mm512_and_si512(_mm512_srli_epi32(h, 14), low5)),
-      _mm512_sllv_epi32(one, _mm512_and_si512(_mm512_srli_epi32(h, 9), low5)));
+      _mm512_or_si512(
+          _mm512_sllv_epi32(one,
+                            _mm512_and_si512(_mm512_srli_epi32(h, 14), low5)),
+          _mm512_sllv_epi32(one,
+                            _mm512_and_si512(_mm512_srli_epi32(h, 9), low5))),
+      _mm512_sllv_epi32(one, _mm512_and_si512(_mm512_srli_epi32(h, 4), low5)));
   const __m512i words = _mm512_mask_i32gather_epi32(
       _mm512_setzero_si512(), follows, word, filter.data(), 4);
   return _mm512_mask_cmpeq_epi32_mask(

@@ -71,6 +71,28 @@ PairFilter BuildFilter() {
   return filter;
 }
 
+// Most pairs of characters that start a phrase start only longer ones
+// (不一 starts 不一而足), which the text seldom goes on with. A second
+// filter, over each phrase's first two characters and its third (none for
+// a phrase of two), tells so before the runs are read.
+std::uint32_t ThirdKey(std::uint32_t firstTwo, unsigned third) {
+  return firstTwo * 0x85EBCA77u + third;
+}
+
+unsigned ThirdAt(const char* bytes) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+  return 0x10000u | unsigned(b[0]) << 8 | b[1];
+}
+
+PairFilter BuildThirdFilter() {
+  PairFilter filter{};
+  for (const ReadingPhrase& p : BuiltInPhrases())
+    AddToPairFilter(filter,
+                    ThirdKey(KeyAt(p.gbk.data()),
+                             p.gbk.size() == 4 ? 0 : ThirdAt(p.gbk.data() + 4)));
+  return filter;
+}
+
 // Built on first use, so that a caller in another file's start-up finds
 // them made.
 const PhraseRuns& Runs() {
@@ -89,8 +111,13 @@ const ReadingPhrase* LongestBuiltInPhrase(std::string_view text,
                                           std::size_t pos) {
   if (pos + 4 > text.size())
     return nullptr;
-  const PhraseRuns& runs = Runs();
+  static const PairFilter third = BuildThirdFilter();
   const std::uint32_t key = KeyAt(text.data() + pos);
+  if (!PassesPairFilter(third, ThirdKey(key, 0)) &&
+      !(pos + 6 <= text.size() &&
+        PassesPairFilter(third, ThirdKey(key, ThirdAt(text.data() + pos + 4)))))
+    return nullptr;
+  const PhraseRuns& runs = Runs();
   const std::size_t mask = runs.slots.size() - 1;
   std::size_t slot = SlotOf(key, runs.bits);
   while (runs.slots[slot].key != key) {

@@ -297,15 +297,13 @@ const PairMatcher kPhraseMatcher{BuiltInPhraseFilter(), nullptr,
 void AppendContextInitials(CodePath path, std::string_view text,
                            ReadingMode mode, const UserPhrases* user,
                            std::string& code) {
-  // As in the legacy code, no character gives more bytes than it has, so
-  // the code is written in place into room the size of the text, and the
-  // room the block loops may touch beyond it.
-  const std::size_t start = code.size();
-  code.resize(start + text.size() +
-              (text.size() > kShortText ? kLoopSlack : 0));
-  char* const begin = code.data() + start;
-  char* out = begin;
   if (user) {
+    // As in the legacy code, no character gives more bytes than it has, so
+    // the code is written in place into room the size of the text.
+    const std::size_t start = code.size();
+    code.resize(start + text.size());
+    char* const begin = code.data() + start;
+    char* out = begin;
     ForEachReading(text, mode, user,
                    [&](std::size_t pos, std::size_t length, unsigned syllable) {
                      if (syllable != 0)
@@ -318,21 +316,31 @@ void AppendContextInitials(CodePath path, std::string_view text,
     return;
   }
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t pos = 0;
   if (mode == ReadingMode::kNames && !text.empty() &&
       GbkCharLength(text, 0) == 2 && HasCell(bytes[0], bytes[1])) {
+    std::size_t taken = 2;
     if (const ReadingPhrase* surname = MatchSurname(text, nullptr)) {
       for (std::size_t c = 0; c < surname->gbk.size() / 2; ++c)
-        *out++ = kUpperInitials[surname->syllables[c]];
-      pos = surname->gbk.size();
+        code += kUpperInitials[surname->syllables[c]];
+      taken = surname->gbk.size();
     } else {
-      out = PutRulePair(kPhraseRule, bytes[0], bytes[1], out);
-      pos = 2;
+      char first[2];
+      code.append(first, PutRulePair(kPhraseRule, bytes[0], bytes[1], first));
     }
+    // Nothing looks back, so the rest codes as a text of its own.
+    text.remove_prefix(taken);
   }
-  PutMatchedByteCode(path, kPhraseRule, kPhraseMatcher, text, pos, text.size(),
-                     out, text.size());
-  code.resize(start + (out - begin));
+  // A pair gives at most two bytes (⑩), a phrase one a character.
+  AppendByStretches(
+      text, 2, text.size(), std::numeric_limits<std::size_t>::max(), code,
+      [&](std::size_t pos, std::size_t until, char*& out, std::size_t limit) {
+        return PutMatchedByteCode(path, kPhraseRule, kPhraseMatcher, text, pos,
+                                  until, out, limit);
+      },
+      [&](char*& out, std::size_t limit) {
+        PutMatchedByteCodeScalar(kPhraseRule, kPhraseMatcher, text, 0,
+                                 text.size(), out, out + limit);
+      });
 }
 
 void PutSyllable(unsigned syllable, std::int32_t options, std::string& code) {
