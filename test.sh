@@ -24,16 +24,21 @@ echo "== Tests"
 build build -DCMAKE_BUILD_TYPE=Release
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
-# The sanitized suite takes the scalar loop wherever the library chooses its
-# path (QORVANE_SCALAR), so that both loops are tested on any machine: the
-# first stage ran the block loop where the CPU has it, and the tests that
-# set the two loops side by side run in both stages.
-echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer, scalar loop"
+# The sanitized suite runs twice: on the paths that the library chooses by
+# what the CPU has, and with the scalar loop forced wherever it chooses
+# (QORVANE_SCALAR), so that every loop is sanitized on any machine; the tests
+# that set the loops side by side run in both.
+echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORVANE_BUILD_BENCH=OFF \
   -DCMAKE_C_FLAGS="$SANITIZE" -DCMAKE_CXX_FLAGS="$SANITIZE" \
   -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE"
-QORVANE_SCALAR=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+sanitized_ctest() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+}
+sanitized_ctest
+echo "== The same, scalar loop"
+QORVANE_SCALAR=1 sanitized_ctest
 
 echo "== Fuzzing, ${FUZZ_SECONDS} s a target"
 CC=clang CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

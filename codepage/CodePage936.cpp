@@ -430,7 +430,8 @@ QORVANE_AVX2 bool IsValidUtf8Blocks(std::string_view utf8) {
   // The rest, padded with ASCII NULs, which also shows a sequence cut
   // short at the end.
   alignas(32) unsigned char last[32] = {};
-  std::memcpy(last, p + pos, size - pos);
+  if (pos < size) // an empty text may have no bytes to copy from
+    std::memcpy(last, p + pos, size - pos);
   const __m256i input = _mm256_load_si256(reinterpret_cast<const __m256i*>(last));
   errors = _mm256_or_si256(errors, BlockErrors(input, before));
   return _mm256_testz_si256(errors, errors);

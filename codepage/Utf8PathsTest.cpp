@@ -38,6 +38,19 @@ protected:
   }
 };
 
+// A text of no bytes at all, whose data may be a null pointer, converts on
+// every path to nothing.
+TEST_F(BoundaryBlocksTest, NoTextAtAll) {
+  for (BoundaryPath path : {BoundaryPath::kScalar, BoundaryPath::kBlocks}) {
+    std::string gbk = "x", utf8 = "y";
+    EXPECT_TRUE(AppendGbkFromUtf8On(path, std::string_view(), gbk));
+    AppendUtf8FromGbkOn(path, std::string_view(), utf8);
+    EXPECT_EQ(gbk, "x");
+    EXPECT_EQ(utf8, "y");
+    EXPECT_EQ(FindInvalidUtf8On(path, std::string_view()), std::string_view::npos);
+  }
+}
+
 // Every sequence of one to three bytes, and the 4-byte leads with chosen
 // continuations, on either side of a 32-byte block boundary: the block
 // check finds an error exactly where the scalar decoder does.

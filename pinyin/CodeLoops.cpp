@@ -528,6 +528,8 @@ QORVANE_WIDE_BLOCKS std::size_t PutMatchedByteCodeWide(
       _mm512_store_si512(at, _mm512_maskz_compress_epi8(leads, places));
       for (std::uint64_t m = passed; m != 0; m = _blsr_u64(m)) {
         const unsigned i = at[_tzcnt_u64(m)];
+        if (!MayStartPhrase(matcher.triples, p + i, bytes + text.size()))
+          continue;
         const std::uint64_t before = _bzhi_u64(keep, i);
         _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(before, coded));
         out += _mm_popcnt_u64(before);

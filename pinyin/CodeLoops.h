@@ -87,7 +87,8 @@ struct ByteCodeRule {
 /// a phrase starts there, and its code takes the place of its characters'.
 struct PairMatcher {
   const PairFilter& filter;
-  const void* context; ///< passed on to match
+  const PairFilter& triples; ///< then MayStartPhrase, before match
+  const void* context;       ///< passed on to match
   /// The bytes of text taken by the phrase at pos, whose code (one byte a
   /// character) it has written at out; 0 where none starts there.
   std::size_t (*match)(const void* context, std::string_view text,
@@ -167,10 +168,12 @@ inline std::size_t PutMatchedByteCodeScalar(const ByteCodeRule& rule,
         PairFilterProbe probe = PairFilterProbeOf(
             PairFilterKey(PairFlatIndex(c, d), PairFlatIndex(e, f)));
         probe.word &= std::size_t(0) - std::size_t(pairFollows);
-        if ((matcher.filter[probe.word] & probe.bits) == probe.bits)
-            [[unlikely]] {
+        if ((matcher.filter[probe.word] & probe.bits) == probe.bits &&
+            pairFollows) [[unlikely]] {
           if (const std::size_t taken =
-                  matcher.match(matcher.context, text, pos, o)) {
+                  MayStartPhrase(matcher.triples, bytes + pos, bytes + size)
+                      ? matcher.match(matcher.context, text, pos, o)
+                      : 0) {
             o += taken / 2;
             pos += taken;
             continue;

@@ -65,4 +65,28 @@ constexpr bool PassesPairFilter(const PairFilter& filter, std::uint32_t key) {
   return (filter[probe.word] & probe.bits) == probe.bits;
 }
 
+// Most pairs of characters that start a phrase start only longer ones
+// (不一 starts 不一而足), which the text seldom goes on with. A second
+// filter holds each phrase's first three characters, or its two and none,
+// keyed by TripleKey.
+
+/// The key of a pair key and a third character's flat index + 1 (0: none).
+constexpr std::uint32_t TripleKey(std::uint32_t pairKey, std::uint32_t third) {
+  return pairKey * 0x85EBCA77u + third;
+}
+
+/// Whether a phrase that triples holds may start at b, a pair followed by
+/// a pair: one of two characters, or one of three or more whose third
+/// follows. The bytes from b to end are the text's.
+constexpr bool MayStartPhrase(const PairFilter& triples, const unsigned char* b,
+                              const unsigned char* end) {
+  const std::uint32_t pair =
+      PairFilterKey(PairFlatIndex(b[0], b[1]), PairFlatIndex(b[2], b[3]));
+  if (PassesPairFilter(triples, TripleKey(pair, 0)))
+    return true;
+  return end - b >= 6 && b[4] - 0x81u < 0x7Eu && b[5] >= 0x40 &&
+         PassesPairFilter(triples,
+                          TripleKey(pair, PairFlatIndex(b[4], b[5]) + 1));
+}
+
 } // namespace qorvane

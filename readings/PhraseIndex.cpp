@@ -71,25 +71,17 @@ PairFilter BuildFilter() {
   return filter;
 }
 
-// Most pairs of characters that start a phrase start only longer ones
-// (不一 starts 不一而足), which the text seldom goes on with. A second
-// filter, over each phrase's first two characters and its third (none for
-// a phrase of two), tells so before the runs are read.
-std::uint32_t ThirdKey(std::uint32_t firstTwo, unsigned third) {
-  return firstTwo * 0x85EBCA77u + third;
-}
-
-unsigned ThirdAt(const char* bytes) {
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-  return 0x10000u | unsigned(b[0]) << 8 | b[1];
-}
-
-PairFilter BuildThirdFilter() {
+PairFilter BuildTripleFilter() {
   PairFilter filter{};
-  for (const ReadingPhrase& p : BuiltInPhrases())
+  for (const ReadingPhrase& p : BuiltInPhrases()) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p.gbk.data());
+    const std::uint32_t pair =
+        PairFilterKey(PairFlatIndex(b[0], b[1]), PairFlatIndex(b[2], b[3]));
     AddToPairFilter(filter,
-                    ThirdKey(KeyAt(p.gbk.data()),
-                             p.gbk.size() == 4 ? 0 : ThirdAt(p.gbk.data() + 4)));
+                    TripleKey(pair, p.gbk.size() == 4
+                                        ? 0
+                                        : PairFlatIndex(b[4], b[5]) + 1));
+  }
   return filter;
 }
 
@@ -107,16 +99,20 @@ const PairFilter& BuiltInPhraseFilter() {
   return filter;
 }
 
+const PairFilter& BuiltInTripleFilter() {
+  static const PairFilter filter = BuildTripleFilter();
+  return filter;
+}
+
 const ReadingPhrase* LongestBuiltInPhrase(std::string_view text,
                                           std::size_t pos) {
   if (pos + 4 > text.size())
     return nullptr;
-  static const PairFilter third = BuildThirdFilter();
-  const std::uint32_t key = KeyAt(text.data() + pos);
-  if (!PassesPairFilter(third, ThirdKey(key, 0)) &&
-      !(pos + 6 <= text.size() &&
-        PassesPairFilter(third, ThirdKey(key, ThirdAt(text.data() + pos + 4)))))
+  const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+  if (b[pos + 2] - 0x81u >= 0x7Eu || b[pos + 3] < 0x40 ||
+      !MayStartPhrase(BuiltInTripleFilter(), b + pos, b + text.size()))
     return nullptr;
+  const std::uint32_t key = KeyAt(text.data() + pos);
   const PhraseRuns& runs = Runs();
   const std::size_t mask = runs.slots.size() - 1;
   std::size_t slot = SlotOf(key, runs.bits);

@@ -288,8 +288,8 @@ std::size_t PutPhraseInitials(const void*, std::string_view text,
   return phrase->gbk.size();
 }
 
-const PairMatcher kPhraseMatcher{BuiltInPhraseFilter(), nullptr,
-                                 PutPhraseInitials};
+const PairMatcher kPhraseMatcher{BuiltInPhraseFilter(), BuiltInTripleFilter(),
+                                 nullptr, PutPhraseInitials};
 
 // The initials code of kPhrases and kNames. With a user's dictionary it
 // follows ForEachReading; without, the common case, the code loops make it
