@@ -420,10 +420,12 @@ QORVANE_WIDE_BLOCKS inline std::uint32_t PassPairs(const PairFilter& filter,
 }
 
 // PutByteCodeWide with phrases: the block's pairs that are followed by a
-// pair go through the filter sixteen at a time, and each that passes, in
-// order, is asked of the matcher once the codes before it are stored. A
-// match ends the block: its code is written, and the next block starts
-// after it.
+// pair go through the filter sixteen at a time, those that pass through
+// the filter over three characters, and each that passes that, in order
+// and outside the phrase before, is asked of the matcher once the codes
+// before it are stored. A phrase's code takes the place of its
+// characters', and one that runs into the next block has the next block
+// start after it.
 QORVANE_WIDE_BLOCKS std::size_t PutMatchedByteCodeWide(
     const ByteCodeRule& rule, const PairMatcher& matcher, std::string_view text,
     std::size_t pos, std::size_t until, char*& out, const char* stop) {
@@ -436,9 +438,9 @@ QORVANE_WIDE_BLOCKS std::size_t PutMatchedByteCodeWide(
     return places;
   }();
   const __m512i places = _mm512_load_si512(kPlaces.data());
-  std::uint64_t carry = 0;
-  // The pair after a lead at 63 ends at 66.
-  while (pos + 64 <= until && pos + 66 < text.size() && out < stop) {
+  std::uint64_t carry = 0; // the bytes at the start of the block coded
+  // The phrase filters read up to the fourth pair after a lead at 63.
+  while (pos + 64 <= until && pos + 69 < text.size() && out < stop) {
     const unsigned char* const p = bytes + pos;
     const __m512i raw = _mm512_loadu_si512(p);
     const __m512i next = _mm512_loadu_si512(p + 1);
@@ -477,7 +479,8 @@ QORVANE_WIDE_BLOCKS std::size_t PutMatchedByteCodeWide(
     if ((_mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairSlow)) &
          inOrder) != 0) [[unlikely]] {
       const std::size_t end = PutMatchedByteCodeScalar(
-          rule, matcher, text, pos + carry, pos + 64, out, stop);
+          rule, matcher, text, pos + _mm_popcnt_u64(carry), pos + 64, out,
+          stop);
       if (end < pos + 64) // the limit reached
         return end;
       pos = end;
@@ -522,36 +525,44 @@ QORVANE_WIDE_BLOCKS std::size_t PutMatchedByteCodeWide(
                         ((matcher.filter[probe.word] & probe.bits) == probe.bits);
       passed |= std::uint64_t(pass) << (count - 1);
     }
-    bool matched = false;
+    // The bytes of this block and the next that a phrase has taken.
+    std::size_t taken = 0;
     if (passed != 0) [[unlikely]] {
       alignas(64) unsigned char at[64];
       _mm512_store_si512(at, _mm512_maskz_compress_epi8(leads, places));
+      // Then the filter over three characters, without a branch a pair.
+      std::uint64_t likely = 0;
       for (std::uint64_t m = passed; m != 0; m = _blsr_u64(m)) {
+        const unsigned k = static_cast<unsigned>(_tzcnt_u64(m));
+        likely |= std::uint64_t(MayStartPhraseAt(matcher.triples, p + at[k]))
+                  << k;
+      }
+      for (std::uint64_t m = likely; m != 0; m = _blsr_u64(m)) {
         const unsigned i = at[_tzcnt_u64(m)];
-        if (!MayStartPhrase(matcher.triples, p + i, bytes + text.size()))
+        if (i < taken) // inside the phrase before
           continue;
         const std::uint64_t before = _bzhi_u64(keep, i);
         _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(before, coded));
         out += _mm_popcnt_u64(before);
         keep &= ~before;
-        if (const std::size_t taken =
+        if (const std::size_t length =
                 matcher.match(matcher.context, text, pos + i, out)) {
-          out += taken / 2;
-          pos += i + taken;
-          carry = 0;
-          matched = true;
-          break;
+          out += length / 2;
+          taken = i + length;
+          keep &= taken >= 64 ? 0 : ~_bzhi_u64(~std::uint64_t{0}, unsigned(taken));
         }
       }
-      if (matched)
-        continue;
     }
     _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(keep, coded));
     out += _mm_popcnt_u64(keep);
-    carry = leads >> 63;
+    // What the next block starts with that is coded: a phrase's last
+    // characters, or a pair's trail.
+    const std::size_t skip =
+        taken > 64 ? taken - 64 : std::size_t(leads >> 63);
+    carry = _bzhi_u64(~std::uint64_t{0}, unsigned(skip));
     pos += 64;
   }
-  return pos + carry;
+  return pos + std::size_t(_mm_popcnt_u64(carry));
 }
 
 // The same on AVX-512: the three bytes of each lead packed in order, the

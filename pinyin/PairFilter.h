@@ -77,16 +77,27 @@ constexpr std::uint32_t TripleKey(std::uint32_t pairKey, std::uint32_t third) {
 
 /// Whether a phrase that triples holds may start at b, a pair followed by
 /// a pair: one of two characters, or one of three or more whose third
-/// follows. The bytes from b to end are the text's.
-constexpr bool MayStartPhrase(const PairFilter& triples, const unsigned char* b,
-                              const unsigned char* end) {
+/// follows. Reads b[0] to b[5], and decides without a branch.
+constexpr bool MayStartPhraseAt(const PairFilter& triples,
+                                const unsigned char* b) {
   const std::uint32_t pair =
       PairFilterKey(PairFlatIndex(b[0], b[1]), PairFlatIndex(b[2], b[3]));
-  if (PassesPairFilter(triples, TripleKey(pair, 0)))
-    return true;
-  return end - b >= 6 && b[4] - 0x81u < 0x7Eu && b[5] >= 0x40 &&
-         PassesPairFilter(triples,
-                          TripleKey(pair, PairFlatIndex(b[4], b[5]) + 1));
+  const bool thirdIsPair = (b[4] - 0x81u < 0x7Eu) & (b[5] >= 0x40);
+  return PassesPairFilter(triples, TripleKey(pair, 0)) |
+         (thirdIsPair &
+          PassesPairFilter(triples,
+                           TripleKey(pair, PairFlatIndex(b[4], b[5]) + 1)));
+}
+
+/// The same where the text may end at end, before b[5].
+constexpr bool MayStartPhrase(const PairFilter& triples, const unsigned char* b,
+                              const unsigned char* end) {
+  if (end - b >= 6)
+    return MayStartPhraseAt(triples, b);
+  return PassesPairFilter(
+      triples, TripleKey(PairFilterKey(PairFlatIndex(b[0], b[1]),
+                                       PairFlatIndex(b[2], b[3])),
+                         0));
 }
 
 } // namespace qorvane

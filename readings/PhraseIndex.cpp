@@ -112,6 +112,11 @@ const ReadingPhrase* LongestBuiltInPhrase(std::string_view text,
   if (b[pos + 2] - 0x81u >= 0x7Eu || b[pos + 3] < 0x40 ||
       !MayStartPhrase(BuiltInTripleFilter(), b + pos, b + text.size()))
     return nullptr;
+  return LookUpBuiltInPhrase(text, pos);
+}
+
+const ReadingPhrase* LookUpBuiltInPhrase(std::string_view text,
+                                         std::size_t pos) {
   const std::uint32_t key = KeyAt(text.data() + pos);
   const PhraseRuns& runs = Runs();
   const std::size_t mask = runs.slots.size() - 1;

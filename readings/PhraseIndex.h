@@ -23,4 +23,9 @@ const PairFilter& BuiltInTripleFilter();
 const ReadingPhrase* LongestBuiltInPhrase(std::string_view text,
                                           std::size_t pos);
 
+/// The same for text[pos] of four bytes at least, without the filters: for
+/// a caller that has asked them.
+const ReadingPhrase* LookUpBuiltInPhrase(std::string_view text,
+                                         std::size_t pos);
+
 } // namespace qorvane

@@ -276,11 +276,11 @@ const ByteCodeRule kPhraseRule{kPhraseRows.rows, kPhraseRows.flat,
                                true,             kPairNothing,
                                0,                PutLegacyPair};
 
-// The matcher's search, for a pair that the filter lets through: the
+// The matcher's search, for a pair that both filters let through: the
 // longest built-in phrase at text[pos] and its initials.
 std::size_t PutPhraseInitials(const void*, std::string_view text,
                               std::size_t pos, char* out) {
-  const ReadingPhrase* phrase = LongestBuiltInPhrase(text, pos);
+  const ReadingPhrase* phrase = LookUpBuiltInPhrase(text, pos);
   if (phrase == nullptr)
     return 0;
   for (std::size_t c = 0; c < phrase->gbk.size() / 2; ++c)
