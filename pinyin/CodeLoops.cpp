@@ -296,14 +296,79 @@ QORVANE_WIDE_BLOCKS inline __m512i FlatIndexes(__m128i leadBytes,
                        _mm512_set1_epi32(kFirstTrail)));
 }
 
-// The table bytes of the first count pairs (at most 16) whose lead and
-// trail bytes are the first of leadBytes and trailBytes, in the low bytes
-// of a 128-bit result.
-QORVANE_WIDE_BLOCKS inline __m128i GatherPairs(const char* flat,
-                                               __m128i leadBytes,
-                                               __m128i trailBytes,
-                                               unsigned count) {
-  return GatherBytes(flat, FlatIndexes(leadBytes, trailBytes), count);
+// The leads of a block on AVX-512, as in LeadBytes: a lead candidate
+// before a byte 0x40 or up (next holds the bytes one on), and every other
+// one of a run of them from its first, the bytes of carry aside.
+QORVANE_WIDE_BLOCKS inline std::uint64_t WideLeads(__m512i raw, __m512i next,
+                                                   std::uint64_t carry) {
+  const std::uint64_t mayLead =
+      _mm512_cmpge_epu8_mask(raw, _mm512_set1_epi8(char(0x81))) &
+      _mm512_cmple_epu8_mask(raw, _mm512_set1_epi8(char(0xFE)));
+  const std::uint64_t beforeTrail =
+      _mm512_cmpge_epu8_mask(next, _mm512_set1_epi8(0x40));
+  return LeadsOfRuns(mayLead & beforeTrail & ~carry);
+}
+
+// A block's code on AVX-512 before it is stored: the one-byte characters
+// as the rule has them and the table bytes of the pairs at their leads, in
+// coded, and the bytes of it to keep.
+struct WideCode {
+  __m512i coded;
+  std::uint64_t keep;
+  __m512i indexLo, indexHi; ///< the flat indexes of the pairs in order
+  unsigned count;           ///< of pairs, at most 32
+};
+
+// Makes the code of the block raw, whose bytes one on are next, with the
+// given leads and one-byte characters; false for a block with a pair of
+// its own rule.
+QORVANE_WIDE_BLOCKS inline bool CodeWideBlock(const ByteCodeRule& rule,
+                                              __m512i raw, __m512i next,
+                                              std::uint64_t leads,
+                                              std::uint64_t oneByte,
+                                              WideCode& code) {
+  const char* const flat = rule.flat.rows[0].data();
+  const __m512i x =
+      rule.upperCase ? _mm512_mask_sub_epi8(raw, InRange512(raw, 'a', 'z'),
+                                            raw, _mm512_set1_epi8(0x20))
+                     : raw;
+  const std::uint64_t kept =
+      rule.keepAll ? ~std::uint64_t{0}
+                   : InRange512(x, '0', '9') | InRange512(x, 'A', 'Z');
+
+  // The pairs in order: at most 32 in a block.
+  code.count = static_cast<unsigned>(_mm_popcnt_u64(leads));
+  const __m512i leadBytes = _mm512_maskz_compress_epi8(leads, raw);
+  const __m512i trailBytes = _mm512_maskz_compress_epi8(leads, next);
+  code.indexLo = FlatIndexes(_mm512_castsi512_si128(leadBytes),
+                             _mm512_castsi512_si128(trailBytes));
+  __m512i codes =
+      _mm512_castsi128_si512(GatherBytes(flat, code.indexLo, code.count));
+  code.indexHi = _mm512_setzero_si512();
+  if (code.count > 16) {
+    code.indexHi = FlatIndexes(_mm512_extracti32x4_epi32(leadBytes, 1),
+                               _mm512_extracti32x4_epi32(trailBytes, 1));
+    codes = _mm512_inserti32x4(
+        codes, GatherBytes(flat, code.indexHi, code.count - 16), 1);
+  }
+  const std::uint64_t inOrder = _bzhi_u64(~std::uint64_t{0}, code.count);
+  if ((_mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairSlow)) &
+       inOrder) != 0) [[unlikely]]
+    return false;
+  // The other marks without a branch: punctuation has them in most blocks
+  // of running text.
+  const std::uint64_t unknown =
+      _mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairUnknown)) & inOrder;
+  std::uint64_t nothing =
+      _mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairNothing)) & inOrder;
+  if (rule.unknown == kPairNothing)
+    nothing |= unknown;
+  else
+    codes =
+        _mm512_mask_mov_epi8(codes, unknown, _mm512_set1_epi8(rule.unknown));
+  code.coded = _mm512_mask_expand_epi8(x, leads, codes);
+  code.keep = (oneByte & kept) | (leads & ~_pdep_u64(nothing, leads));
+  return true;
 }
 
 QORVANE_WIDE_BLOCKS std::size_t PutByteCodeWide(const ByteCodeRule& rule,
@@ -313,7 +378,6 @@ QORVANE_WIDE_BLOCKS std::size_t PutByteCodeWide(const ByteCodeRule& rule,
                                                 char*& out,
                                                 const char* stop) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const char* const flat = rule.flat.rows[0].data();
   // Blocks go at a fixed step of 64 bytes, so that the next block's loads
   // never wait on this one's; a pair across the step leaves its trail as
   // the first byte of the next block, which carry marks.
@@ -322,43 +386,10 @@ QORVANE_WIDE_BLOCKS std::size_t PutByteCodeWide(const ByteCodeRule& rule,
     const unsigned char* const p = bytes + pos;
     const __m512i raw = _mm512_loadu_si512(p);
     const __m512i next = _mm512_loadu_si512(p + 1);
-    // Leads as in LeadBytes: a lead candidate before a byte 0x40 or up, and
-    // every other one of a run of them from its first, the carried trail
-    // aside.
-    const std::uint64_t mayTrail =
-        _mm512_cmpge_epu8_mask(raw, _mm512_set1_epi8(0x40));
-    const std::uint64_t mayLead =
-        _mm512_cmpge_epu8_mask(raw, _mm512_set1_epi8(char(0x81))) &
-        _mm512_cmple_epu8_mask(raw, _mm512_set1_epi8(char(0xFE)));
-    const std::uint64_t leads = LeadsOfRuns(
-        mayLead & (mayTrail >> 1 | std::uint64_t(p[64] >= 0x40) << 63) &
-        ~carry);
-    const std::uint64_t oneByte = ~leads & ~(leads << 1) & ~carry;
-
-    const __m512i x =
-        rule.upperCase ? _mm512_mask_sub_epi8(raw, InRange512(raw, 'a', 'z'),
-                                              raw, _mm512_set1_epi8(0x20))
-                       : raw;
-    const std::uint64_t kept =
-        rule.keepAll ? ~std::uint64_t{0}
-                     : InRange512(x, '0', '9') | InRange512(x, 'A', 'Z');
-
-    // The pairs in order: at most 32 in a block.
-    const unsigned count = static_cast<unsigned>(_mm_popcnt_u64(leads));
-    const __m512i leadBytes = _mm512_maskz_compress_epi8(leads, raw);
-    const __m512i trailBytes = _mm512_maskz_compress_epi8(leads, next);
-    __m512i codes = _mm512_castsi128_si512(
-        GatherPairs(flat, _mm512_castsi512_si128(leadBytes),
-                    _mm512_castsi512_si128(trailBytes), count));
-    if (count > 16)
-      codes = _mm512_inserti32x4(
-          codes,
-          GatherPairs(flat, _mm512_extracti32x4_epi32(leadBytes, 1),
-                      _mm512_extracti32x4_epi32(trailBytes, 1), count - 16),
-          1);
-    const std::uint64_t inOrder = _bzhi_u64(~std::uint64_t{0}, count);
-    if ((_mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairSlow)) &
-         inOrder) != 0) [[unlikely]] {
+    const std::uint64_t leads = WideLeads(raw, next, carry);
+    WideCode code;
+    if (!CodeWideBlock(rule, raw, next, leads, ~leads & ~(leads << 1) & ~carry,
+                       code)) [[unlikely]] {
       // The block's characters, from the one after the carried trail.
       const std::size_t end = PutByteCodeScalar(rule, text, pos + carry,
                                                 pos + 64, out, stop);
@@ -368,25 +399,8 @@ QORVANE_WIDE_BLOCKS std::size_t PutByteCodeWide(const ByteCodeRule& rule,
       pos += 64;
       continue;
     }
-    // The other marks without a branch: punctuation has them in most
-    // blocks of running text.
-    const std::uint64_t unknown =
-        _mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairUnknown)) &
-        inOrder;
-    std::uint64_t nothing =
-        _mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairNothing)) &
-        inOrder;
-    if (rule.unknown == kPairNothing)
-      nothing |= unknown;
-    else
-      codes = _mm512_mask_mov_epi8(codes, unknown,
-                                   _mm512_set1_epi8(rule.unknown));
-    const __m512i coded =
-        _mm512_mask_expand_epi8(x, leads, codes); // the table bytes at leads
-    const std::uint64_t keep =
-        (oneByte & kept) | (leads & ~_pdep_u64(nothing, leads));
-    _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(keep, coded));
-    out += _mm_popcnt_u64(keep);
+    _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(code.keep, code.coded));
+    out += _mm_popcnt_u64(code.keep);
     carry = leads >> 63;
     pos += 64;
   }
@@ -430,7 +444,6 @@ QORVANE_WIDE_BLOCKS std::size_t PutMatchedByteCodeWide(
     const ByteCodeRule& rule, const PairMatcher& matcher, std::string_view text,
     std::size_t pos, std::size_t until, char*& out, const char* stop) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const char* const flat = rule.flat.rows[0].data();
   alignas(64) static constexpr std::array<unsigned char, 64> kPlaces = [] {
     std::array<unsigned char, 64> places{};
     for (unsigned i = 0; i < 64; ++i)
@@ -444,40 +457,10 @@ QORVANE_WIDE_BLOCKS std::size_t PutMatchedByteCodeWide(
     const unsigned char* const p = bytes + pos;
     const __m512i raw = _mm512_loadu_si512(p);
     const __m512i next = _mm512_loadu_si512(p + 1);
-    const std::uint64_t mayTrail =
-        _mm512_cmpge_epu8_mask(raw, _mm512_set1_epi8(0x40));
-    const std::uint64_t mayLead =
-        _mm512_cmpge_epu8_mask(raw, _mm512_set1_epi8(char(0x81))) &
-        _mm512_cmple_epu8_mask(raw, _mm512_set1_epi8(char(0xFE)));
-    const std::uint64_t leads = LeadsOfRuns(
-        mayLead & (mayTrail >> 1 | std::uint64_t(p[64] >= 0x40) << 63) &
-        ~carry);
-    const std::uint64_t oneByte = ~leads & ~(leads << 1) & ~carry;
-    const __m512i x =
-        rule.upperCase ? _mm512_mask_sub_epi8(raw, InRange512(raw, 'a', 'z'),
-                                              raw, _mm512_set1_epi8(0x20))
-                       : raw;
-    const std::uint64_t kept =
-        rule.keepAll ? ~std::uint64_t{0}
-                     : InRange512(x, '0', '9') | InRange512(x, 'A', 'Z');
-
-    const unsigned count = static_cast<unsigned>(_mm_popcnt_u64(leads));
-    const __m512i leadBytes = _mm512_maskz_compress_epi8(leads, raw);
-    const __m512i trailBytes = _mm512_maskz_compress_epi8(leads, next);
-    const __m512i indexLo = FlatIndexes(_mm512_castsi512_si128(leadBytes),
-                                        _mm512_castsi512_si128(trailBytes));
-    const __m512i indexHi =
-        count > 16 ? FlatIndexes(_mm512_extracti32x4_epi32(leadBytes, 1),
-                                 _mm512_extracti32x4_epi32(trailBytes, 1))
-                   : _mm512_setzero_si512();
-    __m512i codes =
-        _mm512_castsi128_si512(GatherBytes(flat, indexLo, count));
-    if (count > 16)
-      codes = _mm512_inserti32x4(codes, GatherBytes(flat, indexHi, count - 16),
-                                 1);
-    const std::uint64_t inOrder = _bzhi_u64(~std::uint64_t{0}, count);
-    if ((_mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairSlow)) &
-         inOrder) != 0) [[unlikely]] {
+    const std::uint64_t leads = WideLeads(raw, next, carry);
+    WideCode code;
+    if (!CodeWideBlock(rule, raw, next, leads, ~leads & ~(leads << 1) & ~carry,
+                       code)) [[unlikely]] {
       const std::size_t end = PutMatchedByteCodeScalar(
           rule, matcher, text, pos + _mm_popcnt_u64(carry), pos + 64, out,
           stop);
@@ -487,20 +470,10 @@ QORVANE_WIDE_BLOCKS std::size_t PutMatchedByteCodeWide(
       carry = 0;
       continue;
     }
-    std::uint64_t nothing =
-        _mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairNothing)) &
-        inOrder;
-    const std::uint64_t unknown =
-        _mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairUnknown)) &
-        inOrder;
-    if (rule.unknown == kPairNothing)
-      nothing |= unknown;
-    else
-      codes = _mm512_mask_mov_epi8(codes, unknown,
-                                   _mm512_set1_epi8(rule.unknown));
-    const __m512i coded = _mm512_mask_expand_epi8(x, leads, codes);
-    std::uint64_t keep =
-        (oneByte & kept) | (leads & ~_pdep_u64(nothing, leads));
+    const __m512i coded = code.coded, indexLo = code.indexLo,
+                  indexHi = code.indexHi;
+    const unsigned count = code.count;
+    std::uint64_t keep = code.keep;
 
     // A pair followed by a pair in the block: the next pair is the next
     // lead, whose index is the next lane's. A last lead at 62 or 63 is
