@@ -71,7 +71,7 @@ BENCHMARK(BM_ReadingsRealText)
     ->Unit(benchmark::kMillisecond);
 
 // The phrase mode on each code path. Arg: 0 the mixed text, 1 the real
-// text; 0 scalar, 2 AVX-512 (CodePath).
+// text; 0 scalar, 1 AVX2, 2 AVX-512 (CodePath).
 void BM_PhrasesOnPath(benchmark::State& state) {
   const std::string& text =
       state.range(0) == 0 ? ReadingsText() : ReadingsRealText();
@@ -92,8 +92,10 @@ void BM_PhrasesOnPath(benchmark::State& state) {
 BENCHMARK(BM_PhrasesOnPath)
     ->ArgNames({"real", "path"})
     ->Args({0, 0})
+    ->Args({0, 1})
     ->Args({0, 2})
     ->Args({1, 0})
+    ->Args({1, 1})
     ->Args({1, 2})
     ->Unit(benchmark::kMillisecond);
 

@@ -199,6 +199,115 @@ QORVANE_BLOCKS std::size_t PutByteCodeBlocks(const ByteCodeRule& rule,
   return pos;
 }
 
+// PutByteCodeBlocks with phrases: each pair's table byte and its verdict
+// of the pair filter, where a pair follows it, in one pass over the leads;
+// then, as on AVX-512, the filter over three characters and the matcher
+// for those that pass, in order, the codes before each stored first.
+QORVANE_BLOCKS std::size_t PutMatchedByteCodeBlocks(
+    const ByteCodeRule& rule, const PairMatcher& matcher, std::string_view text,
+    std::size_t pos, std::size_t until, char*& out, const char* stop) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const char* const* rows = rule.rows.data();
+  alignas(32) unsigned char block[64];
+  // The phrase filters read up to the fourth pair after a lead at 63.
+  while (pos + 64 <= until && pos + 69 < text.size() && out < stop) {
+    const unsigned char* const p = bytes + pos;
+    __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const std::uint64_t leads = LeadBytes(lo, hi, p[64]);
+    const std::uint64_t oneByte = ~leads & ~(leads << 1);
+    if (rule.upperCase) {
+      lo = Upper(lo);
+      hi = Upper(hi);
+    }
+    const std::uint64_t kept =
+        rule.keepAll ? ~std::uint64_t{0} : Mask(Alnum(lo), Alnum(hi));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(block), lo);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(block + 32), hi);
+    // Each pair's table byte, and its filter key where a pair follows it;
+    // the keys are then probed eight at a time.
+    alignas(32) std::uint32_t keys[40];
+    alignas(32) std::int32_t follows[40]; // -1 where a pair follows
+    unsigned char places[40];
+    unsigned count = 0;
+    for (std::uint64_t m = leads; m != 0; m = _blsr_u64(m), ++count) {
+      const unsigned i = static_cast<unsigned>(_tzcnt_u64(m));
+      const unsigned c = p[i], d = p[i + 1], e = p[i + 2], f = p[i + 3];
+      block[i] = static_cast<unsigned char>(rows[c][d - kFirstTrail]);
+      keys[count] = PairFilterKey(PairFlatIndex(c, d), PairFlatIndex(e, f));
+      follows[count] = -std::int32_t((e - 0x81u < 0x7Eu) & (f >= 0x40));
+      places[count] = static_cast<unsigned char>(i);
+    }
+    std::uint64_t passed = 0; // by place
+    for (unsigned k = 0; k < count; k += 8) {
+      const unsigned lanes = std::min(8u, count - k);
+      const __m256i inLanes = _mm256_cmpgt_epi32(
+          _mm256_set1_epi32(int(lanes)),
+          _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+      const __m256i mask = _mm256_and_si256(
+          inLanes,
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(follows + k)));
+      const __m256i h = _mm256_mullo_epi32(
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keys + k)),
+          _mm256_set1_epi32(int(kPairFilterHash)));
+      const __m256i word = _mm256_add_epi32(
+          _mm256_srli_epi32(h, 32 - kPairFilterWordBits), _mm256_set1_epi32(1));
+      const __m256i one = _mm256_set1_epi32(1), low5 = _mm256_set1_epi32(31);
+      const __m256i bits = _mm256_or_si256(
+          _mm256_or_si256(
+              _mm256_sllv_epi32(
+                  one, _mm256_and_si256(_mm256_srli_epi32(h, 14), low5)),
+              _mm256_sllv_epi32(
+                  one, _mm256_and_si256(_mm256_srli_epi32(h, 9), low5))),
+          _mm256_sllv_epi32(one,
+                            _mm256_and_si256(_mm256_srli_epi32(h, 4), low5)));
+      const __m256i words = _mm256_mask_i32gather_epi32(
+          _mm256_setzero_si256(), reinterpret_cast<const int*>(matcher.filter.data()),
+          word, mask, 4);
+      auto pass = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(
+          _mm256_and_si256(mask, _mm256_cmpeq_epi32(
+                                     _mm256_and_si256(words, bits), bits)))));
+      for (; pass != 0; pass &= pass - 1)
+        passed |= std::uint64_t(1) << places[k + _tzcnt_u32(pass)];
+    }
+    const __m256i codeLo =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
+    const __m256i codeHi =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(block + 32));
+    if ((Equal(codeLo, codeHi, kPairSlow) & leads) != 0) {
+      pos = PutMatchedByteCodeScalar(rule, matcher, text, pos, pos + 64, out,
+                                     stop);
+      continue;
+    }
+    const std::uint64_t unknown = Equal(codeLo, codeHi, kPairUnknown) & leads;
+    std::uint64_t nothing = Equal(codeLo, codeHi, kPairNothing) & leads;
+    if (rule.unknown == kPairNothing)
+      nothing |= unknown;
+    else
+      for (std::uint64_t m = unknown; m != 0; m = _blsr_u64(m))
+        block[_tzcnt_u64(m)] = static_cast<unsigned char>(rule.unknown);
+    std::uint64_t keep = (oneByte & kept) | (leads & ~nothing);
+    std::size_t taken = 0; // the bytes from the block's start a phrase took
+    for (std::uint64_t m = passed; m != 0; m = _blsr_u64(m)) {
+      const unsigned i = static_cast<unsigned>(_tzcnt_u64(m));
+      if (i < taken || !MayStartPhraseAt(matcher.triples, p + i))
+        continue;
+      const std::uint64_t before = _bzhi_u64(keep, i);
+      out = Compact(block, before, out);
+      keep &= ~before;
+      if (const std::size_t length =
+              matcher.match(matcher.context, text, pos + i, out)) {
+        out += length / 2;
+        taken = i + length;
+        keep &= taken >= 64 ? 0 : ~_bzhi_u64(~std::uint64_t{0}, unsigned(taken));
+      }
+    }
+    out = Compact(block, keep, out);
+    pos += std::max<std::size_t>(64 + (leads >> 63), taken);
+  }
+  return pos;
+}
+
 // A block of whole syllables: the kept one-byte characters packed once,
 // then for each pair in turn the packed characters before it and its
 // syllable. A block with a trail 0xFF is left to the scalar loop.
@@ -745,6 +854,9 @@ std::size_t PutMatchedByteCode(CodePath path, const ByteCodeRule& rule,
   if (path == CodePath::kWideBlocks && until - pos > 64 &&
       WideBlockPathSupported())
     pos = PutMatchedByteCodeWide(rule, matcher, text, pos, until, out, stop);
+  else if (path != CodePath::kScalar && until - pos > 64 &&
+           BlockPathSupported())
+    pos = PutMatchedByteCodeBlocks(rule, matcher, text, pos, until, out, stop);
 #else
   (void)path;
 #endif
