@@ -32,25 +32,7 @@ const std::vector<std::string>& ReadingsNames() {
 
 // Arg: ReadingMode (0 legacy through the same call, 1 phrases, 2 names,
 // 3 every reading).
-void BM_ReadingsText(benchmark::State& state) {
-  const std::string& text = ReadingsText();
-  const auto mode = static_cast<ReadingMode>(state.range(0));
-  std::string code;
-  for (auto _ : state) {
-    code.clear();
-    AppendInitials(text, mode, code);
-    benchmark::DoNotOptimize(code.data());
-  }
-  state.SetBytesProcessed(state.iterations() * text.size());
-}
-BENCHMARK(BM_ReadingsText)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond);
-
-void BM_ReadingsRealText(benchmark::State& state) {
-  const std::string& text = ReadingsRealText();
+void CodeText(benchmark::State& state, const std::string& text) {
   if (text.empty()) {
     state.SkipWithError("no real-text mix: build the real-text target");
     return;
@@ -63,6 +45,19 @@ void BM_ReadingsRealText(benchmark::State& state) {
     benchmark::DoNotOptimize(code.data());
   }
   state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+void BM_ReadingsText(benchmark::State& state) {
+  CodeText(state, ReadingsText());
+}
+BENCHMARK(BM_ReadingsText)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ReadingsRealText(benchmark::State& state) {
+  CodeText(state, ReadingsRealText());
 }
 BENCHMARK(BM_ReadingsRealText)
     ->Arg(0)

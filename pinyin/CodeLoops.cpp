@@ -147,6 +147,54 @@ QORVANE_BLOCKS inline void CopyShort(char* out, const unsigned char* from,
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32)));
 }
 
+// The AVX2 block at p: its bytes, upper-cased as the rule has them, in
+// block; its leads; and the one-byte characters that the rule keeps.
+struct BlockClasses {
+  std::uint64_t leads, keptOneByte;
+};
+
+QORVANE_BLOCKS inline BlockClasses ClassifyBlock(const ByteCodeRule& rule,
+                                                 const unsigned char* p,
+                                                 unsigned char* block) {
+  __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const std::uint64_t leads = LeadBytes(lo, hi, p[64]);
+  if (rule.upperCase) {
+    lo = Upper(lo);
+    hi = Upper(hi);
+  }
+  const std::uint64_t kept =
+      rule.keepAll ? ~std::uint64_t{0} : Mask(Alnum(lo), Alnum(hi));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(block), lo);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(block + 32), hi);
+  return {leads, ~leads & ~(leads << 1) & kept};
+}
+
+// With the table byte of each lead in block: the bytes of it to keep, the
+// unknown marks put as the rule has them; false for a block with a pair of
+// its own rule. The marks are found for the whole block at once.
+QORVANE_BLOCKS inline bool KeepOfBlock(const ByteCodeRule& rule,
+                                       unsigned char* block,
+                                       const BlockClasses& classes,
+                                       std::uint64_t& keep) {
+  const __m256i codeLo =
+      _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
+  const __m256i codeHi =
+      _mm256_load_si256(reinterpret_cast<const __m256i*>(block + 32));
+  const std::uint64_t leads = classes.leads;
+  if ((Equal(codeLo, codeHi, kPairSlow) & leads) != 0)
+    return false;
+  const std::uint64_t unknown = Equal(codeLo, codeHi, kPairUnknown) & leads;
+  std::uint64_t nothing = Equal(codeLo, codeHi, kPairNothing) & leads;
+  if (rule.unknown == kPairNothing)
+    nothing |= unknown;
+  else
+    for (std::uint64_t m = unknown; m != 0; m = _blsr_u64(m))
+      block[_tzcnt_u64(m)] = static_cast<unsigned char>(rule.unknown);
+  keep = classes.keptOneByte | (leads & ~nothing);
+  return true;
+}
+
 // A block of one byte a character: the one-byte characters upper-cased or
 // not, a table byte in place of each lead, and then the bytes that give
 // nothing (trails, dropped characters) squeezed out. A block with a pair
@@ -161,40 +209,19 @@ QORVANE_BLOCKS std::size_t PutByteCodeBlocks(const ByteCodeRule& rule,
   alignas(32) unsigned char block[64];
   while (pos + 64 <= until && pos + 64 < text.size() && out < stop) {
     const unsigned char* const p = bytes + pos;
-    __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    const std::uint64_t leads = LeadBytes(lo, hi, p[64]);
-    const std::uint64_t oneByte = ~leads & ~(leads << 1);
-    if (rule.upperCase) {
-      lo = Upper(lo);
-      hi = Upper(hi);
-    }
-    const std::uint64_t kept =
-        rule.keepAll ? ~std::uint64_t{0} : Mask(Alnum(lo), Alnum(hi));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(block), lo);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(block + 32), hi);
-    // One load a pair; the marks are found afterwards for the whole block.
-    for (std::uint64_t m = leads; m != 0; m = _blsr_u64(m)) {
+    const BlockClasses classes = ClassifyBlock(rule, p, block);
+    // One load a pair.
+    for (std::uint64_t m = classes.leads; m != 0; m = _blsr_u64(m)) {
       const unsigned i = static_cast<unsigned>(_tzcnt_u64(m));
       block[i] = static_cast<unsigned char>(rows[p[i]][p[i + 1] - kFirstTrail]);
     }
-    const __m256i codeLo =
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
-    const __m256i codeHi =
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(block + 32));
-    if ((Equal(codeLo, codeHi, kPairSlow) & leads) != 0) {
+    std::uint64_t keep;
+    if (!KeepOfBlock(rule, block, classes, keep)) {
       pos = PutByteCodeScalar(rule, text, pos, pos + 64, out, stop);
       continue;
     }
-    const std::uint64_t unknown = Equal(codeLo, codeHi, kPairUnknown) & leads;
-    std::uint64_t nothing = Equal(codeLo, codeHi, kPairNothing) & leads;
-    if (rule.unknown == kPairNothing)
-      nothing |= unknown;
-    else
-      for (std::uint64_t m = unknown; m != 0; m = _blsr_u64(m))
-        block[_tzcnt_u64(m)] = static_cast<unsigned char>(rule.unknown);
-    out = Compact(block, (oneByte & kept) | (leads & ~nothing), out);
-    pos += 64 + (leads >> 63);
+    out = Compact(block, keep, out);
+    pos += 64 + (classes.leads >> 63);
   }
   return pos;
 }
@@ -212,18 +239,8 @@ QORVANE_BLOCKS std::size_t PutMatchedByteCodeBlocks(
   // The phrase filters read up to the fourth pair after a lead at 63.
   while (pos + 64 <= until && pos + 69 < text.size() && out < stop) {
     const unsigned char* const p = bytes + pos;
-    __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    const std::uint64_t leads = LeadBytes(lo, hi, p[64]);
-    const std::uint64_t oneByte = ~leads & ~(leads << 1);
-    if (rule.upperCase) {
-      lo = Upper(lo);
-      hi = Upper(hi);
-    }
-    const std::uint64_t kept =
-        rule.keepAll ? ~std::uint64_t{0} : Mask(Alnum(lo), Alnum(hi));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(block), lo);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(block + 32), hi);
+    const BlockClasses classes = ClassifyBlock(rule, p, block);
+    const std::uint64_t leads = classes.leads;
     // Each pair's table byte, and its filter key where a pair follows it;
     // the keys are then probed eight at a time.
     alignas(32) std::uint32_t keys[40];
@@ -270,23 +287,12 @@ QORVANE_BLOCKS std::size_t PutMatchedByteCodeBlocks(
       for (; pass != 0; pass &= pass - 1)
         passed |= std::uint64_t(1) << places[k + _tzcnt_u32(pass)];
     }
-    const __m256i codeLo =
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
-    const __m256i codeHi =
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(block + 32));
-    if ((Equal(codeLo, codeHi, kPairSlow) & leads) != 0) {
+    std::uint64_t keep;
+    if (!KeepOfBlock(rule, block, classes, keep)) {
       pos = PutMatchedByteCodeScalar(rule, matcher, text, pos, pos + 64, out,
                                      stop);
       continue;
     }
-    const std::uint64_t unknown = Equal(codeLo, codeHi, kPairUnknown) & leads;
-    std::uint64_t nothing = Equal(codeLo, codeHi, kPairNothing) & leads;
-    if (rule.unknown == kPairNothing)
-      nothing |= unknown;
-    else
-      for (std::uint64_t m = unknown; m != 0; m = _blsr_u64(m))
-        block[_tzcnt_u64(m)] = static_cast<unsigned char>(rule.unknown);
-    std::uint64_t keep = (oneByte & kept) | (leads & ~nothing);
     std::size_t taken = 0; // the bytes from the block's start a phrase took
     for (std::uint64_t m = passed; m != 0; m = _blsr_u64(m)) {
       const unsigned i = static_cast<unsigned>(_tzcnt_u64(m));

@@ -123,9 +123,17 @@ inline char* PutRulePair(const ByteCodeRule& rule, unsigned c, unsigned d,
   return o;
 }
 
-inline std::size_t PutByteCodeScalar(const ByteCodeRule& rule, std::string_view text,
-                              std::size_t pos, std::size_t until, char*& out,
-                              const char* stop) {
+// The scalar loop, with phrases where Matched. Whether a phrase may start
+// at a pair is a coin toss in running text, a branch the processor cannot
+// foresee; so the filter is read without one, at word 0 (which never
+// passes) where no pair follows, and only a pass, which is rare, leads to
+// a search.
+template <bool Matched>
+[[gnu::always_inline]] inline std::size_t PutByteCodeScalarOf(const ByteCodeRule& rule,
+                                const PairMatcher* matcher,
+                                std::string_view text, std::size_t pos,
+                                std::size_t until, char*& out,
+                                const char* stop) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
   char* o = out;
@@ -133,50 +141,24 @@ inline std::size_t PutByteCodeScalar(const ByteCodeRule& rule, std::string_view 
     const unsigned c = bytes[pos];
     // A pair, as GbkCharLength has it: a lead 0x81-0xFE before 0x40 or up.
     if (c - 0x81u < 0x7Eu && pos + 1 < size && bytes[pos + 1] >= 0x40) {
-      o = PutRulePair(rule, c, bytes[pos + 1], o);
-      pos += 2;
-      continue;
-    }
-    const OneByteCode one = rule.oneByte[c];
-    *o = one.byte;
-    o += one.kept;
-    pos += 1;
-  }
-  out = o;
-  return pos;
-}
-
-// The scalar loop with phrases. Whether a phrase may start at a pair is a
-// coin toss in running text, a branch the processor cannot foresee; so the
-// filter is read without one, at word 0 (which never passes) where no pair
-// follows, and only a pass, which is rare, leads to a search.
-inline std::size_t PutMatchedByteCodeScalar(const ByteCodeRule& rule,
-                                            const PairMatcher& matcher,
-                                            std::string_view text,
-                                            std::size_t pos, std::size_t until,
-                                            char*& out, const char* stop) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  char* o = out;
-  while (pos < until && o < stop) {
-    const unsigned c = bytes[pos];
-    if (c - 0x81u < 0x7Eu && pos + 1 < size && bytes[pos + 1] >= 0x40) {
       const unsigned d = bytes[pos + 1];
-      if (pos + 3 < size) {
-        const unsigned e = bytes[pos + 2], f = bytes[pos + 3];
-        const bool pairFollows = (e - 0x81u < 0x7Eu) & (f >= 0x40);
-        PairFilterProbe probe = PairFilterProbeOf(
-            PairFilterKey(PairFlatIndex(c, d), PairFlatIndex(e, f)));
-        probe.word &= std::size_t(0) - std::size_t(pairFollows);
-        if ((matcher.filter[probe.word] & probe.bits) == probe.bits &&
-            pairFollows) [[unlikely]] {
-          if (const std::size_t taken =
-                  MayStartPhrase(matcher.triples, bytes + pos, bytes + size)
-                      ? matcher.match(matcher.context, text, pos, o)
-                      : 0) {
-            o += taken / 2;
-            pos += taken;
-            continue;
+      if constexpr (Matched) {
+        if (pos + 3 < size) {
+          const unsigned e = bytes[pos + 2], f = bytes[pos + 3];
+          const bool pairFollows = (e - 0x81u < 0x7Eu) & (f >= 0x40);
+          PairFilterProbe probe = PairFilterProbeOf(
+              PairFilterKey(PairFlatIndex(c, d), PairFlatIndex(e, f)));
+          probe.word &= std::size_t(0) - std::size_t(pairFollows);
+          if ((matcher->filter[probe.word] & probe.bits) == probe.bits &&
+              pairFollows) [[unlikely]] {
+            if (const std::size_t taken =
+                    MayStartPhrase(matcher->triples, bytes + pos, bytes + size)
+                        ? matcher->match(matcher->context, text, pos, o)
+                        : 0) {
+              o += taken / 2;
+              pos += taken;
+              continue;
+            }
           }
         }
       }
@@ -191,6 +173,23 @@ inline std::size_t PutMatchedByteCodeScalar(const ByteCodeRule& rule,
   }
   out = o;
   return pos;
+}
+
+inline std::size_t PutByteCodeScalar(const ByteCodeRule& rule,
+                                     std::string_view text, std::size_t pos,
+                                     std::size_t until, char*& out,
+                                     const char* stop) {
+  return PutByteCodeScalarOf<false>(rule, nullptr, text, pos, until, out,
+                                    stop);
+}
+
+inline std::size_t PutMatchedByteCodeScalar(const ByteCodeRule& rule,
+                                            const PairMatcher& matcher,
+                                            std::string_view text,
+                                            std::size_t pos, std::size_t until,
+                                            char*& out, const char* stop) {
+  return PutByteCodeScalarOf<true>(rule, &matcher, text, pos, until, out,
+                                   stop);
 }
 
 // The whole syllable of a pair with a reading, as one fixed-size copy. A
