@@ -32,7 +32,7 @@ std::string PhraseText(std::mt19937& random, std::size_t pieces) {
                                 "\xFF",          "\xD6"};
   std::string text;
   for (std::size_t i = 0; i < pieces; ++i) {
-    const std::string_view phrase = phrases[random() % phrases.size()].gbk;
+    const std::string_view phrase = phrases[random() % phrases.size()].gbk();
     switch (random() % 4) {
     case 0:
     case 1:

@@ -40,8 +40,8 @@ PhraseRuns BuildRuns() {
   const std::span<const ReadingPhrase> phrases = BuiltInPhrases();
   std::vector<std::size_t> firsts;
   for (std::size_t i = 0; i < phrases.size(); ++i)
-    if (i == 0 || KeyAt(phrases[i].gbk.data()) !=
-                      KeyAt(phrases[i - 1].gbk.data()))
+    if (i == 0 || KeyAt(phrases[i].gbk().data()) !=
+                      KeyAt(phrases[i - 1].gbk().data()))
       firsts.push_back(i);
   firsts.push_back(phrases.size());
   PhraseRuns runs{{}, 10};
@@ -50,7 +50,7 @@ PhraseRuns BuildRuns() {
   runs.slots.assign(std::size_t(1) << runs.bits, RunSlot{0, 0, 0});
   const std::size_t mask = runs.slots.size() - 1;
   for (std::size_t run = 0; run + 1 < firsts.size(); ++run) {
-    const std::uint32_t key = KeyAt(phrases[firsts[run]].gbk.data());
+    const std::uint32_t key = KeyAt(phrases[firsts[run]].gbk().data());
     std::size_t slot = SlotOf(key, runs.bits);
     while (runs.slots[slot].key != 0) // no key is 0: a lead is 0x81 or more
       slot = (slot + 1) & mask;
@@ -64,7 +64,7 @@ PhraseRuns BuildRuns() {
 PairFilter BuildFilter() {
   PairFilter filter{};
   for (const ReadingPhrase& p : BuiltInPhrases()) {
-    const auto* b = reinterpret_cast<const unsigned char*>(p.gbk.data());
+    const auto* b = reinterpret_cast<const unsigned char*>(p.gbk().data());
     AddToPairFilter(filter, PairFilterKey(PairFlatIndex(b[0], b[1]),
                                           PairFlatIndex(b[2], b[3])));
   }
@@ -74,11 +74,11 @@ PairFilter BuildFilter() {
 PairFilter BuildTripleFilter() {
   PairFilter filter{};
   for (const ReadingPhrase& p : BuiltInPhrases()) {
-    const auto* b = reinterpret_cast<const unsigned char*>(p.gbk.data());
+    const auto* b = reinterpret_cast<const unsigned char*>(p.gbk().data());
     const std::uint32_t pair =
         PairFilterKey(PairFlatIndex(b[0], b[1]), PairFlatIndex(b[2], b[3]));
     AddToPairFilter(filter,
-                    TripleKey(pair, p.gbk.size() == 4
+                    TripleKey(pair, p.gbk().size() == 4
                                         ? 0
                                         : PairFlatIndex(b[4], b[5]) + 1));
   }
@@ -133,10 +133,10 @@ const ReadingPhrase* LookUpBuiltInPhrase(std::string_view text,
   const ReadingPhrase* best = nullptr;
   for (const ReadingPhrase& phrase : BuiltInPhrases().subspan(
            runs.slots[slot].first, runs.slots[slot].count)) {
-    const std::size_t size = phrase.gbk.size();
-    if (size <= rest.size() && (best == nullptr || size > best->gbk.size()) &&
+    const std::size_t size = phrase.gbk().size();
+    if (size <= rest.size() && (best == nullptr || size > best->gbk().size()) &&
         (size == 4 ||
-         std::memcmp(phrase.gbk.data() + 4, rest.data() + 4, size - 4) == 0))
+         std::memcmp(phrase.gbk().data() + 4, rest.data() + 4, size - 4) == 0))
       best = &phrase;
   }
   return best;

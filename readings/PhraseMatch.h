@@ -20,7 +20,7 @@ const Entry* LongestMatch(std::span<const Entry> sorted, std::string_view text,
   const Entry* best = nullptr;
   auto first = sorted.begin(), last = sorted.end();
   for (std::size_t k = known; first != last; k += 2) {
-    if (first->gbk.size() == k)
+    if (first->gbk().size() == k)
       best = &*first++;
     if (k + 2 > text.size())
       break;
@@ -29,9 +29,9 @@ const Entry* LongestMatch(std::span<const Entry> sorted, std::string_view text,
         std::equal_range(first, last, next, [k](const auto& a, const auto& b) {
           if constexpr (std::is_same_v<std::decay_t<decltype(a)>,
                                        std::string_view>)
-            return a < b.gbk.substr(k, 2);
+            return a < b.gbk().substr(k, 2);
           else
-            return a.gbk.substr(k, 2) < b;
+            return a.gbk().substr(k, 2) < b;
         });
     first = from;
     last = to;

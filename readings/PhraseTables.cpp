@@ -20,17 +20,17 @@ constexpr CodeReading kFrequentReadings[] = {
 consteval bool Check() {
   for (std::size_t i = 0; i < std::size(kPhrases); ++i) {
     const ReadingPhrase& p = kPhrases[i];
-    if (p.gbk.size() < 4 || p.gbk.size() % 2 ||
-        p.gbk.size() > 2 * kMaxPhraseChars)
+    if (p.gbk().size() < 4 || p.gbk().size() % 2 ||
+        p.gbk().size() > 2 * kMaxPhraseChars)
       throw "PhraseTable.inc: bad length";
-    if (i > 0 && !(kPhrases[i - 1].gbk < p.gbk))
+    if (i > 0 && !(kPhrases[i - 1].gbk() < p.gbk()))
       throw "PhraseTable.inc: out of order";
     for (std::size_t c = 0; c < kMaxPhraseChars; ++c) {
-      const bool inside = c < p.gbk.size() / 2;
+      const bool inside = c < p.gbk().size() / 2;
       if (inside != (p.syllables[c] != 0) || p.syllables[c] > kSyllableCount)
         throw "PhraseTable.inc: bad syllables";
-      if (inside && !HasCell(static_cast<unsigned char>(p.gbk[2 * c]),
-                             static_cast<unsigned char>(p.gbk[2 * c + 1])))
+      if (inside && !HasCell(static_cast<unsigned char>(p.gbk()[2 * c]),
+                             static_cast<unsigned char>(p.gbk()[2 * c + 1])))
         throw "PhraseTable.inc: not a GBK pair";
     }
   }

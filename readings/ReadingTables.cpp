@@ -18,11 +18,11 @@ constexpr CharReadings kPolyphones[] = {
 consteval bool Check() {
   for (std::size_t i = 0; i < std::size(kSurnames); ++i) {
     const ReadingPhrase& s = kSurnames[i];
-    if ((s.gbk.size() != 2 && s.gbk.size() != 4) ||
-        (i > 0 && !(kSurnames[i - 1].gbk < s.gbk)))
+    if ((s.gbk().size() != 2 && s.gbk().size() != 4) ||
+        (i > 0 && !(kSurnames[i - 1].gbk() < s.gbk())))
       throw "SurnameTable.inc: bad line";
     for (std::size_t c = 0; c < kMaxPhraseChars; ++c)
-      if ((c < s.gbk.size() / 2) != (s.syllables[c] != 0))
+      if ((c < s.gbk().size() / 2) != (s.syllables[c] != 0))
         throw "SurnameTable.inc: bad syllables";
   }
   for (std::size_t i = 0; i < std::size(kPolyphones); ++i) {

@@ -108,8 +108,8 @@ std::array<CellCode, kCells> BuildCellCodes() {
 std::array<bool, kCells> BuildSurnameStarts() {
   std::array<bool, kCells> starts{};
   for (const ReadingPhrase& s : Surnames())
-    starts[CellIndex(static_cast<unsigned char>(s.gbk[0]),
-                     static_cast<unsigned char>(s.gbk[1]))] = true;
+    starts[CellIndex(static_cast<unsigned char>(s.gbk()[0]),
+                     static_cast<unsigned char>(s.gbk()[1]))] = true;
   return starts;
 }
 
@@ -153,7 +153,7 @@ void ForEachReading(std::string_view text, ReadingMode mode,
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   // A matched phrase or surname: each of its characters with its syllable.
   auto emitPhrase = [&](std::size_t pos, const ReadingPhrase& phrase) {
-    for (std::size_t c = 0; c < phrase.gbk.size() / 2; ++c)
+    for (std::size_t c = 0; c < phrase.gbk().size() / 2; ++c)
       if (!emit(pos + 2 * c, 2, phrase.syllables[c]))
         return false;
     return true;
@@ -166,7 +166,7 @@ void ForEachReading(std::string_view text, ReadingMode mode,
     if (const ReadingPhrase* match = MatchSurname(text, user)) {
       if (!emitPhrase(0, *match))
         return;
-      pos = match->gbk.size();
+      pos = match->gbk().size();
     } else {
       if (!emit(0, 2, kFrequentSyllables[CellIndex(bytes[0], bytes[1])]))
         return;
@@ -196,7 +196,7 @@ void ForEachReading(std::string_view text, ReadingMode mode,
     if (match) {
       if (!emitPhrase(pos, *match))
         return;
-      pos += match->gbk.size();
+      pos += match->gbk().size();
       continue;
     }
     if (!emit(pos, 2, kFrequentSyllables[cell]))
@@ -283,9 +283,9 @@ std::size_t PutPhraseInitials(const void*, std::string_view text,
   const ReadingPhrase* phrase = LookUpBuiltInPhrase(text, pos);
   if (phrase == nullptr)
     return 0;
-  for (std::size_t c = 0; c < phrase->gbk.size() / 2; ++c)
+  for (std::size_t c = 0; c < phrase->gbk().size() / 2; ++c)
     *out++ = kUpperInitials[phrase->syllables[c]];
-  return phrase->gbk.size();
+  return phrase->gbk().size();
 }
 
 const PairMatcher kPhraseMatcher{BuiltInPhraseFilter(), BuiltInTripleFilter(),
@@ -320,9 +320,9 @@ void AppendContextInitials(CodePath path, std::string_view text,
       GbkCharLength(text, 0) == 2 && HasCell(bytes[0], bytes[1])) {
     std::size_t taken = 2;
     if (const ReadingPhrase* surname = MatchSurname(text, nullptr)) {
-      for (std::size_t c = 0; c < surname->gbk.size() / 2; ++c)
+      for (std::size_t c = 0; c < surname->gbk().size() / 2; ++c)
         code += kUpperInitials[surname->syllables[c]];
-      taken = surname->gbk.size();
+      taken = surname->gbk().size();
     } else {
       char first[2];
       code.append(first, PutRulePair(kPhraseRule, bytes[0], bytes[1], first));

@@ -135,8 +135,7 @@ std::optional<UserDictionary> ParseUserDictionary(std::string_view text,
   }
   auto parsed = std::make_shared<UserPhrases>();
   for (auto& [gbk, syllables] : phrases) {
-    parsed->storage.push_back(std::make_unique<const std::string>(gbk));
-    ReadingPhrase phrase{*parsed->storage.back(), {}};
+    ReadingPhrase phrase{gbk, {}};
     std::copy(syllables.begin(), syllables.end(), phrase.syllables.begin());
     parsed->phrases.push_back(phrase);
   }
