@@ -27,6 +27,9 @@ constexpr char ToUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// The tables below are built on first use, not as the library loads, so
+// that a program that never asks for a reading mode does not build them.
+
 // Each hanzi's reading out of context: the cell table's, or the most
 // frequent one where that differs.
 std::array<std::uint16_t, kCells> BuildFrequentSyllables() {
@@ -76,12 +79,22 @@ std::array<char, kSyllableCount + 1> BuildUpperInitials() {
   return initials;
 }
 
-const std::array<std::uint16_t, kCells> kFrequentSyllables =
-    BuildFrequentSyllables();
-const std::array<LegacyPiece, kCells> kLegacyPieces = BuildLegacyPieces();
-const std::array<std::uint16_t, kCells> kPolyphoneIndex = BuildPolyphoneIndex();
-const std::array<char, kSyllableCount + 1> kUpperInitials =
-    BuildUpperInitials();
+const std::array<std::uint16_t, kCells>& FrequentSyllables() {
+  static const auto table = BuildFrequentSyllables();
+  return table;
+}
+const std::array<LegacyPiece, kCells>& LegacyPieces() {
+  static const auto table = BuildLegacyPieces();
+  return table;
+}
+const std::array<std::uint16_t, kCells>& PolyphoneIndex() {
+  static const auto table = BuildPolyphoneIndex();
+  return table;
+}
+const std::array<char, kSyllableCount + 1>& UpperInitials() {
+  static const auto table = BuildUpperInitials();
+  return table;
+}
 
 // The code of a cell out of a phrase in one byte: the initial of its
 // reading out of context, or the legacy code's one byte for a pair without
@@ -94,9 +107,9 @@ std::array<CellCode, kCells> BuildCellCodes() {
   for (std::size_t cell = 0; cell < kCells; ++cell) {
     // A pair without a reading whose legacy code is one byte keeps it
     // here too, as full-width forms do.
-    const LegacyPiece& legacy = kLegacyPieces[cell];
+    const LegacyPiece& legacy = LegacyPieces()[cell];
     codes[cell] =
-        static_cast<CellCode>(kUpperInitials[kFrequentSyllables[cell]]);
+        static_cast<CellCode>(UpperInitials()[FrequentSyllables()[cell]]);
     if (codes[cell] == 0 && legacy.length == 1 &&
         static_cast<unsigned char>(legacy.text[0]) <= kInitialBits)
       codes[cell] = static_cast<CellCode>(legacy.text[0]);
@@ -113,8 +126,14 @@ std::array<bool, kCells> BuildSurnameStarts() {
   return starts;
 }
 
-const std::array<bool, kCells> kSurnameStarts = BuildSurnameStarts();
-const std::array<CellCode, kCells> kCellCodes = BuildCellCodes();
+const std::array<bool, kCells>& SurnameStarts() {
+  static const auto table = BuildSurnameStarts();
+  return table;
+}
+const std::array<CellCode, kCells>& CellCodes() {
+  static const auto table = BuildCellCodes();
+  return table;
+}
 
 // The longest built-in phrase at text[pos], a pair, or nullptr; the
 // filter first, as most pairs start none.
@@ -136,7 +155,7 @@ const ReadingPhrase* MatchSurname(std::string_view text,
   const ReadingPhrase* match =
       user ? LongestMatch<ReadingPhrase>(user->phrases, text) : nullptr;
   if (match == nullptr &&
-      kSurnameStarts[CellIndex(static_cast<unsigned char>(text[0]),
+      SurnameStarts()[CellIndex(static_cast<unsigned char>(text[0]),
                                static_cast<unsigned char>(text[1]))])
     match = LongestMatch(Surnames(), text);
   return match;
@@ -168,7 +187,7 @@ void ForEachReading(std::string_view text, ReadingMode mode,
         return;
       pos = match->gbk().size();
     } else {
-      if (!emit(0, 2, kFrequentSyllables[CellIndex(bytes[0], bytes[1])]))
+      if (!emit(0, 2, FrequentSyllables()[CellIndex(bytes[0], bytes[1])]))
         return;
       pos = 2;
     }
@@ -199,7 +218,7 @@ void ForEachReading(std::string_view text, ReadingMode mode,
       pos += match->gbk().size();
       continue;
     }
-    if (!emit(pos, 2, kFrequentSyllables[cell]))
+    if (!emit(pos, 2, FrequentSyllables()[cell]))
       return;
     pos += 2;
   }
@@ -219,7 +238,7 @@ char* PutLegacyInitials(std::string_view text, std::size_t pos,
   const auto lead = static_cast<unsigned char>(text[pos]);
   const auto trail = static_cast<unsigned char>(text[pos + 1]);
   if (HasCell(lead, trail)) {
-    const LegacyPiece& piece = kLegacyPieces[CellIndex(lead, trail)];
+    const LegacyPiece& piece = LegacyPieces()[CellIndex(lead, trail)];
     return std::copy(piece.text, piece.text + piece.length, out);
   }
   const std::string code = ConvertToInitials(text.substr(pos, 2));
@@ -248,7 +267,7 @@ PhraseRows BuildPhraseRows() {
       char& entry = rows.flat.rows[lead - kFirstLead][trail - kFirstTrail];
       const CellCode initial =
           HasCell(lead, trail)
-              ? kCellCodes[CellIndex(lead, trail)] & kInitialBits
+              ? CellCodes()[CellIndex(lead, trail)] & kInitialBits
               : 0;
       char legacy[2];
       const auto length =
@@ -269,12 +288,13 @@ PhraseRows BuildPhraseRows() {
   return rows;
 }
 
-const PhraseRows kPhraseRows = BuildPhraseRows();
-
-const ByteCodeRule kPhraseRule{kPhraseRows.rows, kPhraseRows.flat,
-                               kOneByteAsTyped,  false,
-                               true,             kPairNothing,
-                               0,                PutLegacyPair};
+const ByteCodeRule& PhraseRule() {
+  static const PhraseRows rows = BuildPhraseRows();
+  static const ByteCodeRule rule{rows.rows, rows.flat,   kOneByteAsTyped,
+                                 false,     true,        kPairNothing,
+                                 0,         PutLegacyPair};
+  return rule;
+}
 
 // The matcher's search, for a pair that both filters let through: the
 // longest built-in phrase at text[pos] and its initials.
@@ -284,12 +304,15 @@ std::size_t PutPhraseInitials(const void*, std::string_view text,
   if (phrase == nullptr)
     return 0;
   for (std::size_t c = 0; c < phrase->gbk().size() / 2; ++c)
-    *out++ = kUpperInitials[phrase->syllables[c]];
+    *out++ = UpperInitials()[phrase->syllables[c]];
   return phrase->gbk().size();
 }
 
-const PairMatcher kPhraseMatcher{BuiltInPhraseFilter(), BuiltInTripleFilter(),
-                                 nullptr, PutPhraseInitials};
+const PairMatcher& PhraseMatcher() {
+  static const PairMatcher matcher{BuiltInPhraseFilter(), BuiltInTripleFilter(),
+                                   nullptr, PutPhraseInitials};
+  return matcher;
+}
 
 // The initials code of kPhrases and kNames. With a user's dictionary it
 // follows ForEachReading; without, the common case, the code loops make it
@@ -307,7 +330,7 @@ void AppendContextInitials(CodePath path, std::string_view text,
     ForEachReading(text, mode, user,
                    [&](std::size_t pos, std::size_t length, unsigned syllable) {
                      if (syllable != 0)
-                       *out++ = kUpperInitials[syllable];
+                       *out++ = UpperInitials()[syllable];
                      else
                        out = PutLegacyInitials(text, pos, length, out);
                      return true;
@@ -315,17 +338,19 @@ void AppendContextInitials(CodePath path, std::string_view text,
     code.resize(start + (out - begin));
     return;
   }
+  const ByteCodeRule& rule = PhraseRule();
+  const PairMatcher& matcher = PhraseMatcher();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   if (mode == ReadingMode::kNames && !text.empty() &&
       GbkCharLength(text, 0) == 2 && HasCell(bytes[0], bytes[1])) {
     std::size_t taken = 2;
     if (const ReadingPhrase* surname = MatchSurname(text, nullptr)) {
       for (std::size_t c = 0; c < surname->gbk().size() / 2; ++c)
-        code += kUpperInitials[surname->syllables[c]];
+        code += UpperInitials()[surname->syllables[c]];
       taken = surname->gbk().size();
     } else {
       char first[2];
-      code.append(first, PutRulePair(kPhraseRule, bytes[0], bytes[1], first));
+      code.append(first, PutRulePair(rule, bytes[0], bytes[1], first));
     }
     // Nothing looks back, so the rest codes as a text of its own.
     text.remove_prefix(taken);
@@ -334,12 +359,12 @@ void AppendContextInitials(CodePath path, std::string_view text,
   AppendByStretches(
       text, 2, text.size(), std::numeric_limits<std::size_t>::max(), code,
       [&](std::size_t pos, std::size_t until, char*& out, std::size_t limit) {
-        return PutMatchedByteCode(path, kPhraseRule, kPhraseMatcher, text, pos,
-                                  until, out, limit);
+        return PutMatchedByteCode(path, rule, matcher, text, pos, until, out,
+                                  limit);
       },
       [&](char*& out, std::size_t limit) {
-        PutMatchedByteCodeScalar(kPhraseRule, kPhraseMatcher, text, 0,
-                                 text.size(), out, out + limit);
+        PutMatchedByteCodeScalar(rule, matcher, text, 0, text.size(), out,
+                                 out + limit);
       });
 }
 
@@ -387,7 +412,7 @@ Slot MakeSlot(std::string_view text, std::size_t pos, std::size_t length,
     return slot;
   auto add = [&](std::uint16_t n) {
     for (std::size_t i = 0; i < slot.count; ++i)
-      if (initialsOnly ? kUpperInitials[slot.syllables[i]] == kUpperInitials[n]
+      if (initialsOnly ? UpperInitials()[slot.syllables[i]] == UpperInitials()[n]
                        : slot.syllables[i] == n)
         return;
     slot.syllables[slot.count++] = n;
@@ -395,8 +420,8 @@ Slot MakeSlot(std::string_view text, std::size_t pos, std::size_t length,
   add(static_cast<std::uint16_t>(syllable));
   const std::size_t cell = CellIndex(static_cast<unsigned char>(text[pos]),
                                      static_cast<unsigned char>(text[pos + 1]));
-  if (kPolyphoneIndex[cell] != kNoPolyphone)
-    for (std::uint16_t n : Polyphones()[kPolyphoneIndex[cell]].syllables)
+  if (PolyphoneIndex()[cell] != kNoPolyphone)
+    for (std::uint16_t n : Polyphones()[PolyphoneIndex()[cell]].syllables)
       if (n != 0)
         add(n);
   return slot;
@@ -473,7 +498,7 @@ void AppendInitials(std::string_view text, ReadingMode mode, std::string& code,
         for (std::size_t i = 0; i < slots.size(); ++i) {
           const Slot& s = slots[i];
           if (s.count)
-            out += kUpperInitials[s.syllables[choice[i]]];
+            out += UpperInitials()[s.syllables[choice[i]]];
           else
             out.append(legacy,
                        PutLegacyInitials(text, s.pos, s.length, legacy));
