@@ -94,10 +94,10 @@ constexpr bool MayStartPhrase(const PairFilter& triples, const unsigned char* b,
                               const unsigned char* end) {
   if (end - b >= 6)
     return MayStartPhraseAt(triples, b);
-  return PassesPairFilter(
-      triples, TripleKey(PairFilterKey(PairFlatIndex(b[0], b[1]),
-                                       PairFlatIndex(b[2], b[3])),
-                         0));
+  return PassesPairFilter(triples,
+                          TripleKey(PairFilterKey(PairFlatIndex(b[0], b[1]),
+                                                  PairFlatIndex(b[2], b[3])),
+                                    0));
 }
 
 } // namespace qorvane

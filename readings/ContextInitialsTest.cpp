@@ -24,12 +24,18 @@ UserDictionary EmptyDictionary() {
 // lead bytes, so that phrases and odd pairs fall on every place of a block.
 std::string PhraseText(std::mt19937& random, std::size_t pieces) {
   const std::span<const ReadingPhrase> phrases = BuiltInPhrases();
-  const std::string others[] = {test::Gbk("的"), test::Gbk("行"),
-                                test::Gbk("重"), test::Gbk("⑩"),
-                                test::Gbk("㈠"), test::Gbk("，"),
-                                "a",             " ",
-                                "\xB0\xFF",      "\x80",
-                                "\xFF",          "\xD6"};
+  const std::string others[] = {test::Gbk("的"),
+                                test::Gbk("行"),
+                                test::Gbk("重"),
+                                test::Gbk("⑩"),
+                                test::Gbk("㈠"),
+                                test::Gbk("，"),
+                                "a",
+                                " ",
+                                "\xB0\xFF",
+                                "\x80",
+                                "\xFF",
+                                "\xD6"};
   std::string text;
   for (std::size_t i = 0; i < pieces; ++i) {
     const std::string_view phrase = phrases[random() % phrases.size()].gbk();

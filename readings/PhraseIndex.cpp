@@ -40,8 +40,8 @@ PhraseRuns BuildRuns() {
   const std::span<const ReadingPhrase> phrases = BuiltInPhrases();
   std::vector<std::size_t> firsts;
   for (std::size_t i = 0; i < phrases.size(); ++i)
-    if (i == 0 || KeyAt(phrases[i].gbk().data()) !=
-                      KeyAt(phrases[i - 1].gbk().data()))
+    if (i == 0 ||
+        KeyAt(phrases[i].gbk().data()) != KeyAt(phrases[i - 1].gbk().data()))
       firsts.push_back(i);
   firsts.push_back(phrases.size());
   PhraseRuns runs{{}, 10};
@@ -54,9 +54,9 @@ PhraseRuns BuildRuns() {
     std::size_t slot = SlotOf(key, runs.bits);
     while (runs.slots[slot].key != 0) // no key is 0: a lead is 0x81 or more
       slot = (slot + 1) & mask;
-    runs.slots[slot] = {key, static_cast<std::uint32_t>(firsts[run]),
-                        static_cast<std::uint32_t>(firsts[run + 1] -
-                                                   firsts[run])};
+    runs.slots[slot] = {
+        key, static_cast<std::uint32_t>(firsts[run]),
+        static_cast<std::uint32_t>(firsts[run + 1] - firsts[run])};
   }
   return runs;
 }
