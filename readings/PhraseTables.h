@@ -19,24 +19,21 @@ inline constexpr std::size_t kMaxPhraseChars = 8;
 /// A phrase of GBK hanzi and the syllable number of each character. It
 /// holds its bytes, so that a table of phrases holds no pointers, which a
 /// shared library would have to relocate, page by page, as it loads.
-class ReadingPhrase {
-public:
+struct ReadingPhrase {
   /// gbk is at most 2 * kMaxPhraseChars bytes; the rest is cut.
   constexpr ReadingPhrase(std::string_view gbk,
                           std::array<std::uint16_t, kMaxPhraseChars> syllables)
       : syllables(syllables),
-        size_(static_cast<std::uint8_t>(std::min(gbk.size(), sizeof bytes_))) {
-    for (std::size_t i = 0; i < size_; ++i)
-      bytes_[i] = gbk[i];
+        size(static_cast<std::uint8_t>(std::min(gbk.size(), sizeof bytes))) {
+    for (std::size_t i = 0; i < size; ++i)
+      bytes[i] = gbk[i];
   }
 
-  constexpr std::string_view gbk() const { return {bytes_, size_}; }
+  constexpr std::string_view gbk() const { return {bytes, size}; }
 
   std::array<std::uint16_t, kMaxPhraseChars> syllables;
-
-private:
-  char bytes_[2 * kMaxPhraseChars] = {};
-  std::uint8_t size_;
+  char bytes[2 * kMaxPhraseChars] = {};
+  std::uint8_t size;
 };
 
 /// A hanzi and the syllable number of its reading.
