@@ -606,12 +606,8 @@ QORVANE_WIDE_BLOCKS std::size_t PutMatchedByteCodeWide(
                 << 16;
     if (leads >> 62) {
       const unsigned i = leads >> 63 ? 63 : 62; // leads are two apart
-      const unsigned e = p[i + 2], f = p[i + 3];
-      const PairFilterProbe probe = PairFilterProbeOf(PairFilterKey(
-          PairFlatIndex(p[i], p[i + 1]), PairFlatIndex(e, f)));
-      const bool pass = (e - 0x81u < 0x7Eu) & (f >= 0x40) &
-                        ((matcher.filter[probe.word] & probe.bits) == probe.bits);
-      passed |= std::uint64_t(pass) << (count - 1);
+      passed |= std::uint64_t(PairsPassFilter(matcher.filter, p + i))
+                << (count - 1);
     }
     // The bytes of this block and the next that a phrase has taken.
     std::size_t taken = 0;

@@ -125,9 +125,8 @@ inline char* PutRulePair(const ByteCodeRule& rule, unsigned c, unsigned d,
 
 // The scalar loop, with phrases where Matched. Whether a phrase may start
 // at a pair is a coin toss in running text, a branch the processor cannot
-// foresee; so the filter is read without one, at word 0 (which never
-// passes) where no pair follows, and only a pass, which is rare, leads to
-// a search.
+// foresee; so the filter is read without one, and only a pass, which is
+// rare, leads to a search.
 template <bool Matched>
 [[gnu::always_inline]] inline std::size_t PutByteCodeScalarOf(const ByteCodeRule& rule,
                                 const PairMatcher* matcher,
@@ -144,13 +143,7 @@ template <bool Matched>
       const unsigned d = bytes[pos + 1];
       if constexpr (Matched) {
         if (pos + 3 < size) {
-          const unsigned e = bytes[pos + 2], f = bytes[pos + 3];
-          const bool pairFollows = (e - 0x81u < 0x7Eu) & (f >= 0x40);
-          PairFilterProbe probe = PairFilterProbeOf(
-              PairFilterKey(PairFlatIndex(c, d), PairFlatIndex(e, f)));
-          probe.word &= std::size_t(0) - std::size_t(pairFollows);
-          if ((matcher->filter[probe.word] & probe.bits) == probe.bits &&
-              pairFollows) [[unlikely]] {
+          if (PairsPassFilter(matcher->filter, bytes + pos)) [[unlikely]] {
             if (const std::size_t taken =
                     MayStartPhrase(matcher->triples, bytes + pos, bytes + size)
                         ? matcher->match(matcher->context, text, pos, o)

@@ -65,6 +65,18 @@ constexpr bool PassesPairFilter(const PairFilter& filter, std::uint32_t key) {
   return (filter[probe.word] & probe.bits) == probe.bits;
 }
 
+/// Whether a pair follows the pair at b and the two pass filter. Reads b[0]
+/// to b[3], and decides without a branch: where no pair follows, the probe
+/// is of word 0, which never passes.
+constexpr bool PairsPassFilter(const PairFilter& filter,
+                               const unsigned char* b) {
+  const bool pairFollows = (b[2] - 0x81u < 0x7Eu) & (b[3] >= 0x40);
+  PairFilterProbe probe = PairFilterProbeOf(
+      PairFilterKey(PairFlatIndex(b[0], b[1]), PairFlatIndex(b[2], b[3])));
+  probe.word &= std::size_t(0) - std::size_t(pairFollows);
+  return (filter[probe.word] & probe.bits) == probe.bits;
+}
+
 // Most pairs of characters that start a phrase start only longer ones
 // (不一 starts 不一而足), which the text seldom goes on with. A second
 // filter holds each phrase's first three characters, or its two and none,

@@ -109,7 +109,7 @@ const ReadingPhrase* LongestBuiltInPhrase(std::string_view text,
   if (pos + 4 > text.size())
     return nullptr;
   const auto* b = reinterpret_cast<const unsigned char*>(text.data());
-  if (b[pos + 2] - 0x81u >= 0x7Eu || b[pos + 3] < 0x40 ||
+  if (!PairsPassFilter(BuiltInPhraseFilter(), b + pos) ||
       !MayStartPhrase(BuiltInTripleFilter(), b + pos, b + text.size()))
     return nullptr;
   return LookUpBuiltInPhrase(text, pos);

@@ -19,7 +19,8 @@ const PairFilter& BuiltInPhraseFilter();
 /// Their first three characters, or two for a phrase of two (TripleKey).
 const PairFilter& BuiltInTripleFilter();
 
-/// The longest built-in phrase that text begins with at pos, or nullptr.
+/// The longest built-in phrase that text begins with at pos, or nullptr;
+/// the filters first, as most pairs start none.
 const ReadingPhrase* LongestBuiltInPhrase(std::string_view text,
                                           std::size_t pos);
 

@@ -4,7 +4,6 @@
 #include "CodeLoops.h"
 #include "ContextInitials.h"
 #include "GbkChar.h"
-#include "PairFilter.h"
 #include "PhraseIndex.h"
 #include "PhraseMatch.h"
 #include "ReadingTables.h"
@@ -135,20 +134,6 @@ const std::array<CellCode, kCells>& CellCodes() {
   return table;
 }
 
-// The longest built-in phrase at text[pos], a pair, or nullptr; the
-// filter first, as most pairs start none.
-const ReadingPhrase* MatchBuiltIn(std::string_view text, std::size_t pos) {
-  if (pos + 3 >= text.size())
-    return nullptr;
-  const auto* b = reinterpret_cast<const unsigned char*>(text.data() + pos);
-  if (!HasCell(b[2], b[3]) ||
-      !PassesPairFilter(BuiltInPhraseFilter(),
-                        PairFilterKey(PairFlatIndex(b[0], b[1]),
-                                      PairFlatIndex(b[2], b[3]))))
-    return nullptr;
-  return LongestBuiltInPhrase(text, pos);
-}
-
 // The user's phrase, else the listed surname, at the start of a name.
 const ReadingPhrase* MatchSurname(std::string_view text,
                                   const UserPhrases* user) {
@@ -211,7 +196,7 @@ void ForEachReading(std::string_view text, ReadingMode mode,
     if (user)
       match = LongestMatch<ReadingPhrase>(user->phrases, text.substr(pos));
     if (match == nullptr)
-      match = MatchBuiltIn(text, pos);
+      match = LongestBuiltInPhrase(text, pos);
     if (match) {
       if (!emitPhrase(pos, *match))
         return;
