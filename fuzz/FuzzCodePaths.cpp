@@ -5,6 +5,8 @@
 #include "CodeLoops.h"
 #include "ConvertPath.h"
 #include "Utf8Paths.h"
+#include <qorvane/Convert.h>
+#include <qorvane/PinyinCode.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (blocks != scalar)
       std::abort();
   }
+
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 3),
+                              size - 3);
+  scalar.clear();
+  AppendPinyinCodeOn(CodePath::kScalar, bytes, options, maxLen, scalar);
+  if (GetPinyinCode(bytes, options, maxLen) != scalar)
+    std::abort();
+  scalar.clear();
+  AppendInitialsOn(CodePath::kScalar, bytes, scalar);
+  if (ConvertToInitials(bytes) != scalar)
+    std::abort();
 
   std::string utf8, utf8Scalar;
   AppendUtf8FromGbkOn(BoundaryPath::kBlocks, text, utf8);

@@ -123,5 +123,25 @@ TEST(ConvertPathTest, ShortTextsAsAppended) {
   }
 }
 
+// Every two bytes, a pair or not, as a name of their own and at each of
+// the eight places of a name of eight: a name of pairs only, which the
+// AVX-512 loop codes at once, and all else give what appending on the
+// scalar path gives.
+TEST(ConvertPathTest, NamesAsAppended) {
+  for (unsigned lead = 0; lead <= 0xFF; ++lead)
+    for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+      const std::string pair{char(lead), char(trail)};
+      for (std::size_t place = 0; place <= 8; ++place) {
+        std::string name;
+        for (std::size_t i = 0; i < 8; ++i)
+          name += i == place ? pair : i % 2 ? "\x81\x40" : "\xD5\xC5";
+        if (place == 8)
+          name = pair;
+        ASSERT_EQ(ConvertToInitials(name), Initials(CodePath::kScalar, name))
+            << std::hex << lead << " " << trail << " at " << place;
+      }
+    }
+}
+
 } // namespace
 } // namespace qorvane

@@ -380,7 +380,7 @@ QORVANE_BLOCKS std::size_t PutSyllableCodeBlocks(std::string_view text,
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #define QORVANE_WIDE_BLOCKS \
-  __attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt")))
+  __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,bmi,bmi2,popcnt")))
 
 QORVANE_WIDE_BLOCKS inline __mmask64 InRange512(__m512i x, char first,
                                                 char last) {
@@ -776,9 +776,45 @@ bool CpuHasWideBlocks() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") &&
          __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vl") &&
          __builtin_cpu_supports("avx512vbmi2") && CpuHasBlocks();
 }
 
+// A name in one masked load: its pairs checked and their flat indexes made
+// eight at a time, and their table bytes loaded one by one, as a gather
+// is slower for eight. The loop over a name's characters that this
+// replaces mispredicts its end at every name.
+QORVANE_WIDE_BLOCKS bool PutNameCodeWide(const FlatPairRows& flat,
+                                         std::string_view text, char* out) {
+  const std::size_t size = text.size();
+  if (size - 2 > 2 * kNamePairs - 2 || size % 2 != 0)
+    return false;
+  const __m128i bytes = _mm_maskz_loadu_epi8(
+      static_cast<__mmask16>(_bzhi_u32(0xFFFF, unsigned(size))), text.data());
+  const __m128i row = _mm_sub_epi16(
+      _mm_and_si128(bytes, _mm_set1_epi16(0xFF)), _mm_set1_epi16(kFirstLead));
+  const __m128i column =
+      _mm_sub_epi16(_mm_srli_epi16(bytes, 8), _mm_set1_epi16(kFirstTrail));
+  const __mmask8 pairs =
+      _mm_cmplt_epu16_mask(row, _mm_set1_epi16(kCellRows)) &
+      _mm_cmplt_epu16_mask(column, _mm_set1_epi16(kPairColumns));
+  const auto places = static_cast<__mmask8>(_bzhi_u32(0xFF, unsigned(size / 2)));
+  if ((pairs & places) != places)
+    return false;
+  alignas(16) std::uint16_t index[kNamePairs];
+  _mm_store_si128(reinterpret_cast<__m128i*>(index),
+                  _mm_maskz_add_epi16(
+                      places,
+                      _mm_mullo_epi16(row, _mm_set1_epi16(kPairColumns)),
+                      column));
+  const auto* entries = reinterpret_cast<const unsigned char*>(&flat);
+  std::uint64_t code = 0;
+  for (std::size_t i = 0; i < kNamePairs; ++i)
+    code |= std::uint64_t(entries[index[i]]) << (8 * i);
+  std::memcpy(out, &code, kNamePairs);
+  // A mark, which has the high bit, asks for the pair's own rule.
+  return (code & _bzhi_u64(0x8080808080808080, unsigned(size * 4))) == 0;
+}
 
 #else
 
@@ -803,6 +839,17 @@ const unsigned char* PutUtf8InitialsBlocks(CodePath path,
   (void)path, (void)end, (void)codes, (void)out;
 #endif
   return p;
+}
+
+bool PutNameCode(CodePath path, const FlatPairRows& flat,
+                 std::string_view text, char* out) {
+#if QORVANE_HAVE_BLOCKS
+  if (path == CodePath::kWideBlocks && WideBlockPathSupported())
+    return PutNameCodeWide(flat, text, out);
+#else
+  (void)path, (void)flat, (void)text, (void)out;
+#endif
+  return false;
 }
 
 bool BlockPathSupported() {

@@ -305,6 +305,25 @@ std::string ShortTextCode(std::size_t textSize, std::size_t widestPair,
   return code;
 }
 
+/// A name as PutNameCode takes it: one to eight pairs.
+inline constexpr std::size_t kNamePairs = 8;
+
+/// The code of a name, a text of one to eight pairs and nothing else,
+/// where each pair gives one byte under flat's rows: the first
+/// text.size() / 2 of the eight bytes it writes to out. Where the text is
+/// not such a name, or the path has no loop for names (only AVX-512 has
+/// one), it returns false and the scalar loop codes the text.
+bool PutNameCode(CodePath path, const FlatPairRows& flat,
+                 std::string_view text, char* out);
+
+/// A result of the first length of the kNamePairs bytes of code, made
+/// with a copy of fixed size.
+inline std::string NameCode(const char* code, std::size_t length) {
+  std::string result(code, kNamePairs);
+  result.resize(length);
+  return result;
+}
+
 /// Appends to code what put(pos, until, out, limit) writes for text, cut to
 /// maxLen bytes; for a short text putShort(out, limit) codes all of it. The result is reserved at expected bytes up front and
 /// grows beyond that if it must, and it is filled a 16 KiB stretch of the

@@ -149,6 +149,85 @@ TEST(CodePathsTest, ShortTextsAsAppended) {
   }
 }
 
+// Every two bytes, a pair or not, as a name of their own and at each of
+// the eight places of a name of eight, beside 张 (which has a reading) and
+// 丂 (the first pair): a name of pairs only, which the AVX-512 loop codes
+// at once, and all else give what appending on the scalar path gives,
+// under every option set.
+TEST(CodePathsTest, NamesAsAppended) {
+  for (unsigned lead = 0; lead <= 0xFF; ++lead)
+    for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+      const std::string pair{char(lead), char(trail)};
+      for (std::size_t place = 0; place <= 8; ++place) {
+        std::string name;
+        for (std::size_t i = 0; i < 8; ++i)
+          name += i == place ? pair : i % 2 ? "\x81\x40" : "\xD5\xC5";
+        if (place == 8)
+          name = pair;
+        for (std::int32_t options = 0; options < 4; ++options)
+          ASSERT_EQ(GetPinyinCode(name, options << 1, 255),
+                    Code(CodePath::kScalar, name, options << 1))
+              << std::hex << lead << " " << trail << " at " << place;
+      }
+    }
+}
+
+// Names of every length up to nine pairs, most of pairs and some with an
+// odd byte (ASCII, a lone lead, a trail below 0x40, 0x80, 0xFF), which the
+// name loop hands back to the scalar loop; cut to a few bytes or not.
+TEST(CodePathsTest, NamesAndNearNamesAsAppended) {
+  std::mt19937 random(33);
+  const unsigned char leads[] = {0x81, 0xA1, 0xA2, 0xA3, 0xA8,
+                                 0xB0, 0xD7, 0xF7, 0xFE};
+  const unsigned char odd[] = {0x20, 0x31, 0x61, 0x3F, 0x80, 0xFF};
+  for (int round = 0; round < 50000; ++round) {
+    std::string name;
+    const std::size_t pairs = random() % 10;
+    for (std::size_t i = 0; i < pairs; ++i) {
+      name += char(leads[random() % std::size(leads)]);
+      name += char(0x40 + random() % 0xC0);
+    }
+    if (random() % 4 == 0)
+      name.insert(name.begin() + random() % (name.size() + 1),
+                  char(odd[random() % std::size(odd)]));
+    const auto options = static_cast<std::int32_t>(random() % 8) & ~pcFullSyllable;
+    const std::int32_t cuts[] = {1, 2, 3, 255};
+    const std::int32_t maxLen = cuts[random() % std::size(cuts)];
+    ASSERT_EQ(GetPinyinCode(name, options, maxLen),
+              Code(CodePath::kScalar, name, options, maxLen))
+        << "round " << round;
+  }
+}
+
+// On AVX-512 the name loop takes a name of pairs only and nothing else.
+TEST(CodePathsTest, NameLoopTakesPairsOnly) {
+  if (!WideBlockPathSupported())
+    GTEST_SKIP() << "this CPU has no AVX-512 name loop";
+  const std::pair<std::string, const char*> cases[] = {
+      {"\xD6\xD0", "Z"},                                          // 中
+      {"\xD6\xD0\xB9\xFA", "ZG"},                                // 中国
+      {std::string(16, '\xB0'), "AAAAAAAA"},                        // 啊 x 8
+      {std::string(18, '\xB0'), nullptr},                           // nine
+      {"\xD6\xD0" "a", nullptr},                                  // ASCII
+      {"\xD6", nullptr},                                           // a lone lead
+      {"\xD6\x30", nullptr},                                      // no trail
+      {"\xD6\xD0\xFF\xA1", nullptr},                              // lead 0xFF
+      {"\x80\xA1\xD6\xD0", nullptr},                              // lead 0x80
+      {"\xA1\xA1", nullptr},                                      // gives nothing
+      {"", nullptr},
+  };
+  for (const auto& [name, code] : cases) {
+    char out[kNamePairs];
+    ASSERT_EQ(PutNameCode(CodePath::kWideBlocks, kCoderFlatRows[0], name, out),
+              code != nullptr)
+        << name.size();
+    if (code != nullptr) {
+      EXPECT_EQ(std::string_view(out, name.size() / 2), code);
+    }
+    EXPECT_FALSE(PutNameCode(CodePath::kScalar, kCoderFlatRows[0], name, out));
+  }
+}
+
 // Appending keeps what the string held, on both paths.
 TEST(CodePathsTest, AppendsAfterWhatIsThere) {
   const std::string text(300, 'a');

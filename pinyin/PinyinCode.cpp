@@ -39,6 +39,9 @@ constexpr const ByteCodeRule* kInitialsRules[] = {
 // the scalar loop has its tables and choices built in.
 template <const ByteCodeRule& Rule>
 std::string ShortInitials(std::string_view text, std::size_t maxBytes) {
+  if (char name[kNamePairs];
+      PutNameCode(DefaultCodePath(), Rule.flat, text, name))
+    return NameCode(name, std::min(text.size() / 2, maxBytes));
   return ShortTextCode(text.size(), 2, maxBytes,
                        [&](char*& out, std::size_t limit) {
                          PutByteCodeScalar(Rule, text, 0, text.size(), out,
