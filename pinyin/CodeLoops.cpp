@@ -359,7 +359,7 @@ QORVANE_BLOCKS std::size_t PutSyllableCodeBlocks(std::string_view text,
         o += before - done;
         done = before;
       }
-      o = PutSyllablePair(p[i], p[i + 1], options, o);
+      o = PutSyllablePair<false>(p[i], p[i + 1], options, o);
     }
     const std::size_t all = _mm_popcnt_u64(kept);
     CopyShort(o, packed + done, all - done);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -95,12 +96,24 @@ struct PairMatcher {
                        std::size_t pos, char* out);
 };
 
-/// A syllable upper-cased in eight slots, so that writing one is a
-/// fixed-size copy.
+/// A syllable upper-cased in eight bytes, its length in the last, so that
+/// writing one is a copy of fixed size and one load gives both; the bytes
+/// past the syllable are written too, and what comes next overwrites them.
 struct SyllablePiece {
-  char text[8];
+  char text[7];
   std::uint8_t length;
 };
+static_assert(sizeof(SyllablePiece) == 8 && kMaxPairCodeLength < 7);
+
+/// A piece's eight bytes as one word, and its length from that word.
+inline std::uint64_t PieceWord(const SyllablePiece& piece) {
+  std::uint64_t word;
+  std::memcpy(&word, &piece, 8);
+  return word;
+}
+inline std::size_t PieceLength(std::uint64_t word) {
+  return std::endian::native == std::endian::little ? word >> 56 : word & 0xFF;
+}
 
 /// The piece of each syllable; index 0 stands for no reading.
 extern const std::array<SyllablePiece, kSyllableCount + 1> kSyllablePieces;
@@ -188,10 +201,14 @@ inline std::size_t PutMatchedByteCodeScalar(const ByteCodeRule& rule,
 // The whole syllable of a pair with a reading, as one fixed-size copy. A
 // pair without one (a symbol, a full-width form, a box-drawing line) has
 // the same code whole or not, which the initials rows hold for most.
+// TrailMayBeFF is false where the caller knows that d is not 0xFF, the one
+// trail without a cell.
+template <bool TrailMayBeFF = true>
 inline char* PutSyllablePair(unsigned c, unsigned d, std::int32_t options,
                              char* out) {
-  const unsigned syllable =
-      d <= unsigned(kLastTrail) ? CellTable[CellIndex(c, d)] : 0;
+  const unsigned syllable = !TrailMayBeFF || d <= unsigned(kLastTrail)
+                                ? CellTable[CellIndex(c, d)]
+                                : 0;
   if (syllable == 0) [[unlikely]] {
     const char entry = kCoderRows[(options & pcKeepAll) != 0][c][d - kFirstTrail];
     if (static_cast<unsigned char>(entry) < 0x80) {
@@ -205,8 +222,9 @@ inline char* PutSyllablePair(unsigned c, unsigned d, std::int32_t options,
     return PutPairCode(static_cast<unsigned char>(c),
                        static_cast<unsigned char>(d), options, out);
   }
-  std::memcpy(out, kSyllablePieces[syllable].text, 8);
-  return out + kSyllablePieces[syllable].length;
+  const std::uint64_t piece = PieceWord(kSyllablePieces[syllable]);
+  std::memcpy(out, &piece, 8);
+  return out + PieceLength(piece);
 }
 
 inline std::size_t PutSyllableCodeScalar(std::string_view text, std::int32_t options,
