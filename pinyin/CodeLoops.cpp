@@ -29,21 +29,7 @@ constexpr OneByteTable BuildOneByte(bool upperCase, bool keepAll) {
   return table;
 }
 
-// Each syllable upper-cased; index 0 stands for no reading.
-constexpr std::array<SyllablePiece, kSyllableCount + 1> BuildSyllablePieces() {
-  std::array<SyllablePiece, kSyllableCount + 1> pieces{};
-  for (unsigned n = 1; n <= kSyllableCount; ++n) {
-    const std::string_view text = SyllableText(n);
-    pieces[n].length = static_cast<std::uint8_t>(text.size());
-    detail::PutUpper(text, pieces[n].text);
-  }
-  return pieces;
-}
-
 } // namespace
-
-constinit const std::array<SyllablePiece, kSyllableCount + 1> kSyllablePieces =
-    BuildSyllablePieces();
 
 constinit const OneByteTable kOneByteUpperKept = BuildOneByte(true, true);
 constinit const OneByteTable kOneByteUpperAlnum = BuildOneByte(true, false);
@@ -380,7 +366,7 @@ QORVANE_BLOCKS std::size_t PutSyllableCodeBlocks(std::string_view text,
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #define QORVANE_WIDE_BLOCKS \
-  __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,bmi,bmi2,popcnt")))
+  __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
 
 QORVANE_WIDE_BLOCKS inline __mmask64 InRange512(__m512i x, char first,
                                                 char last) {
@@ -516,6 +502,111 @@ QORVANE_WIDE_BLOCKS std::size_t PutByteCodeWide(const ByteCodeRule& rule,
     }
     _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(code.keep, code.coded));
     out += _mm_popcnt_u64(code.keep);
+    carry = leads >> 63;
+    pos += 64;
+  }
+  return pos + carry;
+}
+
+// The numbers 0 to 63, a byte each.
+QORVANE_WIDE_BLOCKS inline __m512i Places() {
+  alignas(64) static constexpr std::array<unsigned char, 64> kPlaces = [] {
+    std::array<unsigned char, 64> places{};
+    for (unsigned i = 0; i < 64; ++i)
+      places[i] = static_cast<unsigned char>(i);
+    return places;
+  }();
+  return _mm512_load_si512(kPlaces.data());
+}
+
+// A block of whole syllables on AVX-512, at the same fixed step as above:
+// the kept one-byte characters packed once, and each pair's piece found
+// in two loads by its flat index (a pair without a reading has a piece of
+// its code too), so that a pair costs no branch: the packed characters
+// before it copied 64 bytes at a time, where the piece then overwrites
+// what is past them. A block with a pair of its own rule is left to the
+// scalar loop.
+QORVANE_WIDE_BLOCKS std::size_t PutSyllableCodeWide(std::string_view text,
+                                                    std::int32_t options,
+                                                    std::size_t pos,
+                                                    std::size_t until,
+                                                    char*& out,
+                                                    const char* stop) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const bool keepAll = options & pcKeepAll;
+  const std::uint16_t* const numbers = kPairPieces.rows[0];
+  const SyllablePiece* const pieces =
+      kPieces[(options & pcMarkUnknown) != 0].data();
+  alignas(64) unsigned char packed[128] = {};
+  alignas(64) std::uint16_t index[32];
+  alignas(64) unsigned char keptBefore[64];
+  std::uint64_t carry = 0;
+  while (pos + 64 <= until && pos + 64 < text.size() && out < stop) {
+    const unsigned char* const p = bytes + pos;
+    const __m512i raw = _mm512_loadu_si512(p);
+    const __m512i next = _mm512_loadu_si512(p + 1);
+    const std::uint64_t leads = WideLeads(raw, next, carry);
+    const std::uint64_t oneByte = ~leads & ~(leads << 1) & ~carry;
+    const __m512i x = _mm512_mask_sub_epi8(raw, InRange512(raw, 'a', 'z'), raw,
+                                           _mm512_set1_epi8(0x20));
+    const std::uint64_t kept =
+        oneByte & (keepAll ? ~std::uint64_t{0}
+                           : InRange512(x, '0', '9') | InRange512(x, 'A', 'Z'));
+    _mm512_store_si512(packed, _mm512_maskz_compress_epi8(kept, x));
+    // How many kept characters come before each pair: in the order of the
+    // kept characters and pairs, the place of the k-th pair less k.
+    const std::uint64_t pairsAmongKept = _pext_u64(leads, leads | kept);
+    _mm512_store_si512(
+        keptBefore,
+        _mm512_sub_epi8(_mm512_maskz_compress_epi8(pairsAmongKept, Places()),
+                        Places()));
+    // The pairs' flat indexes in order, row 0xA3 under pcKeepAll its own.
+    const __m512i leadBytes = _mm512_maskz_compress_epi8(leads, raw);
+    const __m512i trailBytes = _mm512_maskz_compress_epi8(leads, next);
+    const __m512i lead16 =
+        _mm512_cvtepu8_epi16(_mm512_castsi512_si256(leadBytes));
+    __m512i row = _mm512_sub_epi16(lead16, _mm512_set1_epi16(kFirstLead));
+    if (keepAll)
+      row = _mm512_mask_mov_epi16(
+          row, _mm512_cmpeq_epi16_mask(lead16, _mm512_set1_epi16(0xA3)),
+          _mm512_set1_epi16(kCellRows));
+    _mm512_store_si512(
+        index,
+        _mm512_add_epi16(
+            _mm512_mullo_epi16(row, _mm512_set1_epi16(kPairColumns)),
+            _mm512_sub_epi16(
+                _mm512_cvtepu8_epi16(_mm512_castsi512_si256(trailBytes)),
+                _mm512_set1_epi16(kFirstTrail))));
+    const unsigned count = static_cast<unsigned>(_mm_popcnt_u64(leads));
+    char* o = out;
+    std::size_t done = 0;      // packed bytes written
+    std::uint64_t byRule = 0; // the pieces or'ed
+    for (unsigned k = 0; k < count; ++k) {
+      const std::size_t before = keptBefore[k];
+      // Most runs of one-byte characters between pairs are short.
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + done)));
+      if (before - done > 16) [[unlikely]]
+        _mm512_storeu_si512(o, _mm512_loadu_si512(packed + done));
+      o += before - done;
+      done = before;
+      const std::uint64_t piece = PieceWord(pieces[numbers[index[k]]]);
+      std::memcpy(o, &piece, 8);
+      o += PieceLength(piece);
+      byRule |= piece;
+    }
+    if (PieceByRule(byRule)) [[unlikely]] {
+      const std::size_t end = PutSyllableCodeScalar(text, options, pos + carry,
+                                                    pos + 64, out, stop);
+      if (end < pos + 64) // the limit reached
+        return end;
+      carry = end - (pos + 64);
+      pos += 64;
+      continue;
+    }
+    const std::size_t all = _mm_popcnt_u64(kept);
+    _mm512_storeu_si512(o, _mm512_loadu_si512(packed + done));
+    out = o + (all - done);
     carry = leads >> 63;
     pos += 64;
   }
@@ -777,6 +868,7 @@ bool CpuHasWideBlocks() {
   return __builtin_cpu_supports("avx512f") &&
          __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vl") &&
+         __builtin_cpu_supports("avx512vbmi") &&
          __builtin_cpu_supports("avx512vbmi2") && CpuHasBlocks();
 }
 
@@ -917,7 +1009,11 @@ std::size_t PutSyllableCode(CodePath path, std::string_view text,
                             std::size_t until, char*& out, std::size_t limit) {
   const char* const stop = out + limit;
 #if QORVANE_HAVE_BLOCKS
-  if (path != CodePath::kScalar && until - pos > 64 && BlockPathSupported())
+  if (path == CodePath::kWideBlocks && until - pos > 64 &&
+      WideBlockPathSupported())
+    pos = PutSyllableCodeWide(text, options, pos, until, out, stop);
+  else if (path != CodePath::kScalar && until - pos > 64 &&
+           BlockPathSupported())
     pos = PutSyllableCodeBlocks(text, options, pos, until, out, stop);
 #else
   (void)path;

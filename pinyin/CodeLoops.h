@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -95,28 +94,6 @@ struct PairMatcher {
   std::size_t (*match)(const void* context, std::string_view text,
                        std::size_t pos, char* out);
 };
-
-/// A syllable upper-cased in eight bytes, its length in the last, so that
-/// writing one is a copy of fixed size and one load gives both; the bytes
-/// past the syllable are written too, and what comes next overwrites them.
-struct SyllablePiece {
-  char text[7];
-  std::uint8_t length;
-};
-static_assert(sizeof(SyllablePiece) == 8 && kMaxPairCodeLength < 7);
-
-/// A piece's eight bytes as one word, and its length from that word.
-inline std::uint64_t PieceWord(const SyllablePiece& piece) {
-  std::uint64_t word;
-  std::memcpy(&word, &piece, 8);
-  return word;
-}
-inline std::size_t PieceLength(std::uint64_t word) {
-  return std::endian::native == std::endian::little ? word >> 56 : word & 0xFF;
-}
-
-/// The piece of each syllable; index 0 stands for no reading.
-extern const std::array<SyllablePiece, kSyllableCount + 1> kSyllablePieces;
 
 // The scalar loops: one step a character, one table lookup for a one-byte
 // character or a common pair; the rare pairs go to the pair's own rule.
@@ -222,7 +199,7 @@ inline char* PutSyllablePair(unsigned c, unsigned d, std::int32_t options,
     return PutPairCode(static_cast<unsigned char>(c),
                        static_cast<unsigned char>(d), options, out);
   }
-  const std::uint64_t piece = PieceWord(kSyllablePieces[syllable]);
+  const std::uint64_t piece = PieceWord(kPieces[0][syllable]);
   std::memcpy(out, &piece, 8);
   return out + PieceLength(piece);
 }

@@ -7,9 +7,12 @@
 
 #include "CellTable.h"
 #include "PairCode.h"
+#include "SyllableTable.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace qorvane {
 
@@ -73,5 +76,50 @@ extern const PairRow kFullWidthKept;
 /// The row of each lead byte for the initials coder, without and with
 /// pcKeepAll. Bytes that are no lead point to a row they never read.
 extern const std::array<const char*, 256> kCoderRows[2];
+
+/// A code of up to six bytes (a syllable upper-cased) in eight, its length
+/// in the last, so that writing one is a copy of fixed size and one load
+/// gives both; the bytes past the code are written too, and what comes
+/// next overwrites them.
+struct SyllablePiece {
+  char text[6];
+  std::uint8_t byRule; ///< 1 where the pair's rule gives the code instead
+  std::uint8_t length;
+};
+static_assert(sizeof(SyllablePiece) == 8 && kMaxPairCodeLength <= 6);
+
+/// A piece's eight bytes as one word, and its fields from that word.
+inline std::uint64_t PieceWord(const SyllablePiece& piece) {
+  std::uint64_t word;
+  std::memcpy(&word, &piece, 8);
+  return word;
+}
+inline std::size_t PieceLength(std::uint64_t word) {
+  return std::endian::native == std::endian::little ? word >> 56 : word & 0xFF;
+}
+inline bool PieceByRule(std::uint64_t word) {
+  return (std::endian::native == std::endian::little ? word >> 48 : word >> 8) &
+         0xFF;
+}
+
+/// The pieces of the whole-syllable code, without and with pcMarkUnknown:
+/// each syllable by its number (0 for none, a piece of nothing), then each
+/// one-byte code from kPieceOfByte on, then the code of a pair without a
+/// reading or code (nothing, or "?"), then one of no length that leaves
+/// the code to the pair's rule.
+inline constexpr unsigned kPieceOfByte = kSyllableCount + 1;
+inline constexpr unsigned kPieceOfUnknown = kPieceOfByte + 0x80;
+inline constexpr unsigned kPieceOfRule = kPieceOfUnknown + 1;
+using Pieces = std::array<SyllablePiece, kPieceOfRule + 1>;
+extern const Pieces kPieces[2];
+
+/// The number of every pair's piece: its syllable, or for a pair without a
+/// reading its code without pcKeepAll (one byte or none), or
+/// kPieceOfUnknown, or kPieceOfRule. Row kCellRows is row 0xA3 under pcKeepAll, every
+/// full-width form as its ASCII byte.
+struct PairPieces {
+  std::uint16_t rows[kCellRows + 1][kPairColumns];
+};
+extern const PairPieces kPairPieces;
 
 } // namespace qorvane
