@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
 
   const std::string_view bytes(reinterpret_cast<const char*>(data + 3),
-                              size - 3);
+                               size - 3);
   scalar.clear();
   AppendPinyinCodeOn(CodePath::kScalar, bytes, options, maxLen, scalar);
   if (GetPinyinCode(bytes, options, maxLen) != scalar)

@@ -114,7 +114,8 @@ void AppendInitials(std::string_view text, std::string& code) {
 }
 
 std::string ConvertToInitials(std::string_view text) {
-  if (char name[kNamePairs]; PutNameCode(DefaultCodePath(), kConvertFlatRows, text, name))
+  if (char name[kNamePairs];
+      PutNameCode(DefaultCodePath(), kConvertFlatRows, text, name))
     return NameCode(name, text.size() / 2);
   if (text.size() <= kShortText)
     return ShortTextCode(text.size(), 2, text.size(),

@@ -365,8 +365,9 @@ QORVANE_BLOCKS std::size_t PutSyllableCodeBlocks(std::string_view text,
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-#define QORVANE_WIDE_BLOCKS \
-  __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
+#define QORVANE_WIDE_BLOCKS                                                    \
+  __attribute__((target(                                                       \
+      "avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
 
 QORVANE_WIDE_BLOCKS inline __mmask64 InRange512(__m512i x, char first,
                                                 char last) {
@@ -523,15 +524,13 @@ QORVANE_WIDE_BLOCKS inline __m512i Places() {
 // the kept one-byte characters packed once, and each pair's piece found
 // in two loads by its flat index (a pair without a reading has a piece of
 // its code too), so that a pair costs no branch: the packed characters
-// before it copied 64 bytes at a time, where the piece then overwrites
-// what is past them. A block with a pair of its own rule is left to the
-// scalar loop.
-QORVANE_WIDE_BLOCKS std::size_t PutSyllableCodeWide(std::string_view text,
-                                                    std::int32_t options,
-                                                    std::size_t pos,
-                                                    std::size_t until,
-                                                    char*& out,
-                                                    const char* stop) {
+// before it copied 16 bytes at a time (64 for a longer run), where the
+// piece then overwrites what is past them. A block with a pair of its own
+// rule is left to the scalar loop.
+QORVANE_WIDE_BLOCKS std::size_t
+PutSyllableCodeWide(std::string_view text, std::int32_t options,
+                    std::size_t pos, std::size_t until, char*& out,
+                    const char* stop) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const bool keepAll = options & pcKeepAll;
   const std::uint16_t* const numbers = kPairPieces.rows[0];
@@ -571,21 +570,21 @@ QORVANE_WIDE_BLOCKS std::size_t PutSyllableCodeWide(std::string_view text,
           row, _mm512_cmpeq_epi16_mask(lead16, _mm512_set1_epi16(0xA3)),
           _mm512_set1_epi16(kCellRows));
     _mm512_store_si512(
-        index,
-        _mm512_add_epi16(
-            _mm512_mullo_epi16(row, _mm512_set1_epi16(kPairColumns)),
-            _mm512_sub_epi16(
-                _mm512_cvtepu8_epi16(_mm512_castsi512_si256(trailBytes)),
-                _mm512_set1_epi16(kFirstTrail))));
+        index, _mm512_add_epi16(
+                   _mm512_mullo_epi16(row, _mm512_set1_epi16(kPairColumns)),
+                   _mm512_sub_epi16(
+                       _mm512_cvtepu8_epi16(_mm512_castsi512_si256(trailBytes)),
+                       _mm512_set1_epi16(kFirstTrail))));
     const unsigned count = static_cast<unsigned>(_mm_popcnt_u64(leads));
     char* o = out;
-    std::size_t done = 0;      // packed bytes written
+    std::size_t done = 0;     // packed bytes written
     std::uint64_t byRule = 0; // the pieces or'ed
     for (unsigned k = 0; k < count; ++k) {
       const std::size_t before = keptBefore[k];
       // Most runs of one-byte characters between pairs are short.
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + done)));
+      _mm_storeu_si128(
+          reinterpret_cast<__m128i*>(o),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + done)));
       if (before - done > 16) [[unlikely]]
         _mm512_storeu_si512(o, _mm512_loadu_si512(packed + done));
       o += before - done;
@@ -883,22 +882,22 @@ QORVANE_WIDE_BLOCKS bool PutNameCodeWide(const FlatPairRows& flat,
     return false;
   const __m128i bytes = _mm_maskz_loadu_epi8(
       static_cast<__mmask16>(_bzhi_u32(0xFFFF, unsigned(size))), text.data());
-  const __m128i row = _mm_sub_epi16(
-      _mm_and_si128(bytes, _mm_set1_epi16(0xFF)), _mm_set1_epi16(kFirstLead));
+  const __m128i row = _mm_sub_epi16(_mm_and_si128(bytes, _mm_set1_epi16(0xFF)),
+                                    _mm_set1_epi16(kFirstLead));
   const __m128i column =
       _mm_sub_epi16(_mm_srli_epi16(bytes, 8), _mm_set1_epi16(kFirstTrail));
   const __mmask8 pairs =
       _mm_cmplt_epu16_mask(row, _mm_set1_epi16(kCellRows)) &
       _mm_cmplt_epu16_mask(column, _mm_set1_epi16(kPairColumns));
-  const auto places = static_cast<__mmask8>(_bzhi_u32(0xFF, unsigned(size / 2)));
+  const auto places =
+      static_cast<__mmask8>(_bzhi_u32(0xFF, unsigned(size / 2)));
   if ((pairs & places) != places)
     return false;
   alignas(16) std::uint16_t index[kNamePairs];
-  _mm_store_si128(reinterpret_cast<__m128i*>(index),
-                  _mm_maskz_add_epi16(
-                      places,
-                      _mm_mullo_epi16(row, _mm_set1_epi16(kPairColumns)),
-                      column));
+  _mm_store_si128(
+      reinterpret_cast<__m128i*>(index),
+      _mm_maskz_add_epi16(
+          places, _mm_mullo_epi16(row, _mm_set1_epi16(kPairColumns)), column));
   const auto* entries = reinterpret_cast<const unsigned char*>(&flat);
   std::uint64_t code = 0;
   for (std::size_t i = 0; i < kNamePairs; ++i)
@@ -933,8 +932,8 @@ const unsigned char* PutUtf8InitialsBlocks(CodePath path,
   return p;
 }
 
-bool PutNameCode(CodePath path, const FlatPairRows& flat,
-                 std::string_view text, char* out) {
+bool PutNameCode(CodePath path, const FlatPairRows& flat, std::string_view text,
+                 char* out) {
 #if QORVANE_HAVE_BLOCKS
   if (path == CodePath::kWideBlocks && WideBlockPathSupported())
     return PutNameCodeWide(flat, text, out);

@@ -308,8 +308,8 @@ inline constexpr std::size_t kNamePairs = 8;
 /// text.size() / 2 of the eight bytes it writes to out. Where the text is
 /// not such a name, or the path has no loop for names (only AVX-512 has
 /// one), it returns false and the scalar loop codes the text.
-bool PutNameCode(CodePath path, const FlatPairRows& flat,
-                 std::string_view text, char* out);
+bool PutNameCode(CodePath path, const FlatPairRows& flat, std::string_view text,
+                 char* out);
 
 /// A result of the first length of the kNamePairs bytes of code, made
 /// with a copy of fixed size.

@@ -190,7 +190,8 @@ TEST(CodePathsTest, NamesAndNearNamesAsAppended) {
     if (random() % 4 == 0)
       name.insert(name.begin() + random() % (name.size() + 1),
                   char(odd[random() % std::size(odd)]));
-    const auto options = static_cast<std::int32_t>(random() % 8) & ~pcFullSyllable;
+    const auto options =
+        static_cast<std::int32_t>(random() % 8) & ~pcFullSyllable;
     const std::int32_t cuts[] = {1, 2, 3, 255};
     const std::int32_t maxLen = cuts[random() % std::size(cuts)];
     ASSERT_EQ(GetPinyinCode(name, options, maxLen),
@@ -204,16 +205,16 @@ TEST(CodePathsTest, NameLoopTakesPairsOnly) {
   if (!WideBlockPathSupported())
     GTEST_SKIP() << "this CPU has no AVX-512 name loop";
   const std::pair<std::string, const char*> cases[] = {
-      {"\xD6\xD0", "Z"},                                          // 中
-      {"\xD6\xD0\xB9\xFA", "ZG"},                                // 中国
-      {std::string(16, '\xB0'), "AAAAAAAA"},                        // 啊 x 8
-      {std::string(18, '\xB0'), nullptr},                           // nine
-      {"\xD6\xD0" "a", nullptr},                                  // ASCII
-      {"\xD6", nullptr},                                           // a lone lead
-      {"\xD6\x30", nullptr},                                      // no trail
-      {"\xD6\xD0\xFF\xA1", nullptr},                              // lead 0xFF
-      {"\x80\xA1\xD6\xD0", nullptr},                              // lead 0x80
-      {"\xA1\xA1", nullptr},                                      // gives nothing
+      {"\xD6\xD0", "Z"},                     // 中
+      {"\xD6\xD0\xB9\xFA", "ZG"},            // 中国
+      {std::string(16, '\xB0'), "AAAAAAAA"}, // 啊 x 8
+      {std::string(18, '\xB0'), nullptr},    // nine
+      {"\xD6\xD0\x61", nullptr},        // 中a
+      {"\xD6", nullptr},                // a lone lead
+      {"\xD6\x30", nullptr},            // no trail
+      {"\xD6\xD0\xFF\xA1", nullptr},    // lead 0xFF
+      {"\x80\xA1\xD6\xD0", nullptr},    // lead 0x80
+      {"\xA1\xA1", nullptr},            // gives nothing
       {"", nullptr},
   };
   for (const auto& [name, code] : cases) {

@@ -96,8 +96,8 @@ constexpr bool MayStartPhraseAt(const PairFilter& triples,
       PairFilterKey(PairFlatIndex(b[0], b[1]), PairFlatIndex(b[2], b[3]));
   const bool thirdIsPair = (b[4] - 0x81u < 0x7Eu) & (b[5] >= 0x40);
   const bool two = PassesPairFilter(triples, TripleKey(pair, 0));
-  const bool three = PassesPairFilter(
-      triples, TripleKey(pair, PairFlatIndex(b[4], b[5]) + 1));
+  const bool three =
+      PassesPairFilter(triples, TripleKey(pair, PairFlatIndex(b[4], b[5]) + 1));
   return unsigned(two) | (unsigned(thirdIsPair) & unsigned(three));
 }
 

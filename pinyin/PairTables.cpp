@@ -106,9 +106,10 @@ constexpr PairPieces BuildPairPieces() {
       const unsigned syllable =
           HasCell(lead, trail) ? detail::kCellTable[CellIndex(lead, trail)] : 0;
       pieces.rows[row][column] =
-          syllable != 0 ? static_cast<std::uint16_t>(syllable)
-                        : PieceOfEntry(keptRow ? kFullWidthKeptRow[column]
-                                               : kPairInitialsRows.rows[row][column]);
+          syllable != 0
+              ? static_cast<std::uint16_t>(syllable)
+              : PieceOfEntry(keptRow ? kFullWidthKeptRow[column]
+                                     : kPairInitialsRows.rows[row][column]);
     }
   return pieces;
 }

@@ -115,8 +115,8 @@ extern const Pieces kPieces[2];
 
 /// The number of every pair's piece: its syllable, or for a pair without a
 /// reading its code without pcKeepAll (one byte or none), or
-/// kPieceOfUnknown, or kPieceOfRule. Row kCellRows is row 0xA3 under pcKeepAll, every
-/// full-width form as its ASCII byte.
+/// kPieceOfUnknown, or kPieceOfRule. Row kCellRows is row 0xA3 under pcKeepAll,
+/// every full-width form as its ASCII byte.
 struct PairPieces {
   std::uint16_t rows[kCellRows + 1][kPairColumns];
 };
