@@ -209,12 +209,12 @@ TEST(CodePathsTest, NameLoopTakesPairsOnly) {
       {"\xD6\xD0\xB9\xFA", "ZG"},            // 中国
       {std::string(16, '\xB0'), "AAAAAAAA"}, // 啊 x 8
       {std::string(18, '\xB0'), nullptr},    // nine
-      {"\xD6\xD0\x61", nullptr},        // 中a
-      {"\xD6", nullptr},                // a lone lead
-      {"\xD6\x30", nullptr},            // no trail
-      {"\xD6\xD0\xFF\xA1", nullptr},    // lead 0xFF
-      {"\x80\xA1\xD6\xD0", nullptr},    // lead 0x80
-      {"\xA1\xA1", nullptr},            // gives nothing
+      {"\xD6\xD0\x61", nullptr},             // 中a
+      {"\xD6", nullptr},                     // a lone lead
+      {"\xD6\x30", nullptr},                 // no trail
+      {"\xD6\xD0\xFF\xA1", nullptr},         // lead 0xFF
+      {"\x80\xA1\xD6\xD0", nullptr},         // lead 0x80
+      {"\xA1\xA1", nullptr},                 // gives nothing
       {"", nullptr},
   };
   for (const auto& [name, code] : cases) {
