@@ -3,6 +3,7 @@
 #include "PairCode.h"
 #include <qorvane/InitialRanges.h>
 
+#include "NameTexts.h"
 #include "RandomText.h"
 
 #include <gtest/gtest.h>
@@ -131,12 +132,8 @@ TEST(ConvertPathTest, NamesAsAppended) {
   for (unsigned lead = 0; lead <= 0xFF; ++lead)
     for (unsigned trail = 0; trail <= 0xFF; ++trail) {
       const std::string pair{char(lead), char(trail)};
-      for (std::size_t place = 0; place <= 8; ++place) {
-        std::string name;
-        for (std::size_t i = 0; i < 8; ++i)
-          name += i == place ? pair : i % 2 ? "\x81\x40" : "\xD5\xC5";
-        if (place == 8)
-          name = pair;
+      for (std::size_t place = 0; place < test::kNamePlaces; ++place) {
+        const std::string name = test::NameWithPairAt(pair, place);
         ASSERT_EQ(ConvertToInitials(name), Initials(CodePath::kScalar, name))
             << std::hex << lead << " " << trail << " at " << place;
       }

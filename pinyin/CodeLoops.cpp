@@ -411,6 +411,18 @@ QORVANE_WIDE_BLOCKS inline std::uint64_t WideLeads(__m512i raw, __m512i next,
   return LeadsOfRuns(mayLead & beforeTrail & ~carry);
 }
 
+// After the scalar loop has coded a block of the fixed step up to end:
+// false where it stopped at the limit, else the next block's pos and the
+// trail it carries.
+inline bool StepAfterScalar(std::size_t end, std::size_t& pos,
+                            std::uint64_t& carry) {
+  if (end < pos + 64)
+    return false;
+  carry = end - (pos + 64);
+  pos += 64;
+  return true;
+}
+
 // A block's code on AVX-512 before it is stored: the one-byte characters
 // as the rule has them and the table bytes of the pairs at their leads, in
 // coded, and the bytes of it to keep.
@@ -495,10 +507,8 @@ QORVANE_WIDE_BLOCKS std::size_t PutByteCodeWide(const ByteCodeRule& rule,
       // The block's characters, from the one after the carried trail.
       const std::size_t end = PutByteCodeScalar(rule, text, pos + carry,
                                                 pos + 64, out, stop);
-      if (end < pos + 64) // the limit reached
+      if (!StepAfterScalar(end, pos, carry))
         return end;
-      carry = end - (pos + 64);
-      pos += 64;
       continue;
     }
     _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(code.keep, code.coded));
@@ -597,10 +607,8 @@ PutSyllableCodeWide(std::string_view text, std::int32_t options,
     if (PieceByRule(byRule)) [[unlikely]] {
       const std::size_t end = PutSyllableCodeScalar(text, options, pos + carry,
                                                     pos + 64, out, stop);
-      if (end < pos + 64) // the limit reached
+      if (!StepAfterScalar(end, pos, carry))
         return end;
-      carry = end - (pos + 64);
-      pos += 64;
       continue;
     }
     const std::size_t all = _mm_popcnt_u64(kept);

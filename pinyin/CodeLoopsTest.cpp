@@ -2,6 +2,7 @@
 #include "PairCode.h"
 #include <qorvane/PinyinCode.h>
 
+#include "NameTexts.h"
 #include "RandomText.h"
 
 #include <gtest/gtest.h>
@@ -158,12 +159,8 @@ TEST(CodePathsTest, NamesAsAppended) {
   for (unsigned lead = 0; lead <= 0xFF; ++lead)
     for (unsigned trail = 0; trail <= 0xFF; ++trail) {
       const std::string pair{char(lead), char(trail)};
-      for (std::size_t place = 0; place <= 8; ++place) {
-        std::string name;
-        for (std::size_t i = 0; i < 8; ++i)
-          name += i == place ? pair : i % 2 ? "\x81\x40" : "\xD5\xC5";
-        if (place == 8)
-          name = pair;
+      for (std::size_t place = 0; place < test::kNamePlaces; ++place) {
+        const std::string name = test::NameWithPairAt(pair, place);
         for (std::int32_t options = 0; options < 4; ++options)
           ASSERT_EQ(GetPinyinCode(name, options << 1, 255),
                     Code(CodePath::kScalar, name, options << 1))
