@@ -589,20 +589,29 @@ PutSyllableCodeWide(std::string_view text, std::int32_t options,
     char* o = out;
     std::size_t done = 0;     // packed bytes written
     std::uint64_t byRule = 0; // the pieces or'ed
-    for (unsigned k = 0; k < count; ++k) {
-      const std::size_t before = keptBefore[k];
-      // Most runs of one-byte characters between pairs are short.
-      _mm_storeu_si128(
-          reinterpret_cast<__m128i*>(o),
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + done)));
-      if (before - done > 16) [[unlikely]]
-        _mm512_storeu_si512(o, _mm512_loadu_si512(packed + done));
-      o += before - done;
-      done = before;
-      const std::uint64_t piece = PieceWord(pieces[numbers[index[k]]]);
-      std::memcpy(o, &piece, 8);
-      o += PieceLength(piece);
-      byRule |= piece;
+    if (kept == 0) { // a block of hanzi and punctuation: pieces alone
+      for (unsigned k = 0; k < count; ++k) {
+        const std::uint64_t piece = PieceWord(pieces[numbers[index[k]]]);
+        std::memcpy(o, &piece, 8);
+        o += PieceLength(piece);
+        byRule |= piece;
+      }
+    } else {
+      for (unsigned k = 0; k < count; ++k) {
+        const std::size_t before = keptBefore[k];
+        // Most runs of one-byte characters between pairs are short.
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(o),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + done)));
+        if (before - done > 16) [[unlikely]]
+          _mm512_storeu_si512(o, _mm512_loadu_si512(packed + done));
+        o += before - done;
+        done = before;
+        const std::uint64_t piece = PieceWord(pieces[numbers[index[k]]]);
+        std::memcpy(o, &piece, 8);
+        o += PieceLength(piece);
+        byRule |= piece;
+      }
     }
     if (PieceByRule(byRule)) [[unlikely]] {
       const std::size_t end = PutSyllableCodeScalar(text, options, pos + carry,
