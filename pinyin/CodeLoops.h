@@ -25,9 +25,9 @@
 
 namespace qorvane {
 
-/// The scalar loop, the block loop on AVX2 and BMI2, and the block loop on
-/// AVX-512 (BW and VBMI2) for the codes of one byte a character, which
-/// takes the AVX2 loop for whole syllables.
+/// The scalar loop, the block loop on AVX2 and BMI2, and the block loops on
+/// AVX-512 (BW, VL, VBMI and VBMI2), one for the codes of one byte a
+/// character and one for whole syllables.
 enum class CodePath { kScalar, kBlocks, kWideBlocks };
 
 /// Whether this CPU can run the block loop (AVX2 and BMI2).
