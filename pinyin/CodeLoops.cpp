@@ -377,10 +377,13 @@ QORVANE_WIDE_BLOCKS inline __mmask64 InRange512(__m512i x, char first,
 
 // The bytes of table at the first count (at most 16) of the 32-bit
 // indexes, in the low bytes of a 128-bit result; table has 3 bytes after
-// its last index.
+// its last index. A gather costs as much with no lane as with sixteen,
+// and a block of ASCII alone (a line of an English message) has no pair.
 QORVANE_WIDE_BLOCKS inline __m128i GatherBytes(const void* table,
                                                __m512i index,
                                                unsigned count) {
+  if (count == 0)
+    return _mm_setzero_si128();
   const __mmask16 lanes =
       count >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
   return _mm512_cvtepi32_epi8(_mm512_mask_i32gather_epi32(
@@ -649,6 +652,8 @@ QORVANE_WIDE_BLOCKS inline std::uint32_t PassPairs(const PairFilter& filter,
           _mm512_sllv_epi32(one,
                             _mm512_and_si512(_mm512_srli_epi32(h, 9), low5))),
       _mm512_sllv_epi32(one, _mm512_and_si512(_mm512_srli_epi32(h, 4), low5)));
+  if (follows == 0) // no pair followed by a pair: no gather, as above
+    return 0;
   const __m512i words = _mm512_mask_i32gather_epi32(
       _mm512_setzero_si512(), follows, word, filter.data(), 4);
   return _mm512_mask_cmpeq_epi32_mask(
