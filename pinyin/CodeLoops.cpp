@@ -595,8 +595,7 @@ PutSyllableCodeWide(std::string_view text, std::int32_t options,
     if (kept == 0) { // a block of hanzi and punctuation: pieces alone
       for (unsigned k = 0; k < count; ++k) {
         const std::uint64_t piece = PieceWord(pieces[numbers[index[k]]]);
-        std::memcpy(o, &piece, 8);
-        o += PieceLength(piece);
+        o = PutPiece(piece, o);
         byRule |= piece;
       }
     } else {
@@ -611,8 +610,7 @@ PutSyllableCodeWide(std::string_view text, std::int32_t options,
         o += before - done;
         done = before;
         const std::uint64_t piece = PieceWord(pieces[numbers[index[k]]]);
-        std::memcpy(o, &piece, 8);
-        o += PieceLength(piece);
+        o = PutPiece(piece, o);
         byRule |= piece;
       }
     }
@@ -652,7 +650,7 @@ QORVANE_WIDE_BLOCKS inline std::uint32_t PassPairs(const PairFilter& filter,
           _mm512_sllv_epi32(one,
                             _mm512_and_si512(_mm512_srli_epi32(h, 9), low5))),
       _mm512_sllv_epi32(one, _mm512_and_si512(_mm512_srli_epi32(h, 4), low5)));
-  if (follows == 0) // no pair followed by a pair: no gather, as above
+  if (follows == 0) // a gather costs the same with no lane
     return 0;
   const __m512i words = _mm512_mask_i32gather_epi32(
       _mm512_setzero_si512(), follows, word, filter.data(), 4);

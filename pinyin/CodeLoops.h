@@ -177,9 +177,10 @@ inline std::size_t PutMatchedByteCodeScalar(const ByteCodeRule& rule,
 
 // The whole syllable of a pair with a reading, as one fixed-size copy. A
 // pair without one (a symbol, a full-width form, a box-drawing line) has
-// the same code whole or not, which the initials rows hold for most.
-// TrailMayBeFF is false where the caller knows that d is not 0xFF, the one
-// trail without a cell.
+// the same code whole or not, which the initials rows hold for most. This
+// loop keeps the cell table rather than the AVX-512 loop's piece numbers,
+// which made names, spread over all of GBK, slower. TrailMayBeFF is false
+// where the caller knows that d is not 0xFF, the one trail without a cell.
 template <bool TrailMayBeFF = true>
 inline char* PutSyllablePair(unsigned c, unsigned d, std::int32_t options,
                              char* out) {
@@ -199,9 +200,7 @@ inline char* PutSyllablePair(unsigned c, unsigned d, std::int32_t options,
     return PutPairCode(static_cast<unsigned char>(c),
                        static_cast<unsigned char>(d), options, out);
   }
-  const std::uint64_t piece = PieceWord(kPieces[0][syllable]);
-  std::memcpy(out, &piece, 8);
-  return out + PieceLength(piece);
+  return PutPiece(PieceWord(kPieces[0][syllable]), out);
 }
 
 inline std::size_t PutSyllableCodeScalar(std::string_view text, std::int32_t options,

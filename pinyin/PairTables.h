@@ -102,6 +102,12 @@ inline bool PieceByRule(std::uint64_t word) {
          0xFF;
 }
 
+/// Writes the piece word whole at out and returns the end of its code.
+inline char* PutPiece(std::uint64_t word, char* out) {
+  std::memcpy(out, &word, 8);
+  return out + PieceLength(word);
+}
+
 /// The pieces of the whole-syllable code, without and with pcMarkUnknown:
 /// each syllable by its number (0 for none, a piece of nothing), then each
 /// one-byte code from kPieceOfByte on, then the code of a pair without a
@@ -115,8 +121,8 @@ extern const Pieces kPieces[2];
 
 /// The number of every pair's piece: its syllable, or for a pair without a
 /// reading its code without pcKeepAll (one byte or none), or
-/// kPieceOfUnknown, or kPieceOfRule. Row kCellRows is row 0xA3 under pcKeepAll,
-/// every full-width form as its ASCII byte.
+/// kPieceOfUnknown, or kPieceOfRule. Row kCellRows is row 0xA3 under
+/// pcKeepAll, every full-width form as its ASCII byte.
 struct PairPieces {
   std::uint16_t rows[kCellRows + 1][kPairColumns];
 };
