@@ -82,13 +82,21 @@ constexpr FlatPairRows BuildConvertFlatRows() {
   return flat;
 }
 
-constinit const FlatPairRows kConvertFlatRows = BuildConvertFlatRows();
+constexpr FlatPairRows kConvertFlat = BuildConvertFlatRows();
+constinit const FlatPairRows kConvertFlatRows = kConvertFlat;
+constinit const RowStretches kConvertStretches = StretchesOfRows(kConvertFlat);
 
 // One-byte characters as typed, spaces and case kept; a pair without a
 // reading gives nothing.
-constexpr ByteCodeRule kConvertRule = {
-    kConvertRows, kConvertFlatRows, kOneByteAsTyped, false, true,
-    kPairNothing, 0,          PutPairInitials};
+constexpr ByteCodeRule kConvertRule = {kConvertRows,
+                                       kConvertFlatRows,
+                                       &kConvertStretches,
+                                       kOneByteAsTyped,
+                                       false,
+                                       true,
+                                       kPairNothing,
+                                       0,
+                                       PutPairInitials};
 
 } // namespace
 

@@ -375,19 +375,23 @@ QORVANE_WIDE_BLOCKS inline __mmask64 InRange512(__m512i x, char first,
          _mm512_cmple_epu8_mask(x, _mm512_set1_epi8(last));
 }
 
-// The bytes of table at the first count (at most 16) of the 32-bit
-// indexes, in the low bytes of a 128-bit result; table has 3 bytes after
-// its last index. A gather costs as much with no lane as with sixteen,
-// and a block of ASCII alone (a line of an English message) has no pair.
-QORVANE_WIDE_BLOCKS inline __m128i GatherBytes(const void* table,
-                                               __m512i index,
-                                               unsigned count) {
-  if (count == 0)
+// The bytes of table at the 32-bit indexes of lanes, in the low bytes of a
+// 128-bit result (0 in the other lanes); table has 3 bytes after its last
+// index. A gather costs as much with no lane as with sixteen, and a block
+// of ASCII alone (a line of an English message) has no pair.
+QORVANE_WIDE_BLOCKS inline __m128i GatherBytes(const void* table, __m512i index,
+                                               __mmask16 lanes) {
+  if (lanes == 0)
     return _mm_setzero_si128();
-  const __mmask16 lanes =
-      count >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
   return _mm512_cvtepi32_epi8(_mm512_mask_i32gather_epi32(
       _mm512_setzero_si512(), lanes, index, table, 1));
+}
+
+// The same at the first count (at most 16) of the indexes.
+QORVANE_WIDE_BLOCKS inline __m128i GatherBytes(const void* table, __m512i index,
+                                               unsigned count) {
+  return GatherBytes(table, index,
+                     static_cast<__mmask16>(_bzhi_u32(0xFFFF, count)));
 }
 
 // The flat indexes of sixteen pairs, row * 192 + trail - 0x40.
@@ -436,14 +440,64 @@ struct WideCode {
   unsigned count;           ///< of pairs, at most 32
 };
 
+// A rule's row stretches in registers, loaded once before a loop: each
+// table's 128 bytes as the two halves of a two-table permute.
+struct WideStretches {
+  __m512i firstLast[2], secondLast[2], entry[3][2];
+};
+
+QORVANE_WIDE_BLOCKS inline void LoadHalves(const unsigned char* table,
+                                           __m512i (&halves)[2]) {
+  halves[0] = _mm512_loadu_si512(table);
+  halves[1] = _mm512_loadu_si512(table + 64);
+}
+
+QORVANE_WIDE_BLOCKS inline WideStretches
+LoadStretches(const RowStretches& stretches) {
+  WideStretches wide;
+  LoadHalves(stretches.firstLast, wide.firstLast);
+  LoadHalves(stretches.secondLast, wide.secondLast);
+  for (int i = 0; i < 3; ++i)
+    LoadHalves(stretches.entry[i], wide.entry[i]);
+  return wide;
+}
+
+QORVANE_WIDE_BLOCKS inline __m512i ByRow(const __m512i (&halves)[2],
+                                         __m512i row) {
+  return _mm512_permutex2var_epi8(halves[0], row, halves[1]);
+}
+
+// The entries of the pairs whose lead and trail bytes are in order in
+// leadBytes and trailBytes, as their rows' stretches give them: one
+// permute a table for 64 pairs, and kStretchLooksUp where the stretch
+// leaves the entry to the rows.
+QORVANE_WIDE_BLOCKS inline __m512i StretchEntries(const WideStretches& wide,
+                                                  __m512i leadBytes,
+                                                  __m512i trailBytes) {
+  const __m512i row =
+      _mm512_sub_epi8(leadBytes, _mm512_set1_epi8(char(kFirstLead)));
+  __m512i entry = ByRow(wide.entry[0], row);
+  entry = _mm512_mask_mov_epi8(
+      entry, _mm512_cmpgt_epu8_mask(trailBytes, ByRow(wide.firstLast, row)),
+      ByRow(wide.entry[1], row));
+  entry = _mm512_mask_mov_epi8(
+      entry, _mm512_cmpgt_epu8_mask(trailBytes, ByRow(wide.secondLast, row)),
+      ByRow(wide.entry[2], row));
+  return _mm512_mask_sub_epi8(
+      entry,
+      _mm512_cmpeq_epi8_mask(entry, _mm512_set1_epi8(char(kStretchOffset))),
+      trailBytes, _mm512_set1_epi8(char(0x80)));
+}
+
 // Makes the code of the block raw, whose bytes one on are next, with the
 // given leads and one-byte characters; false for a block with a pair of
-// its own rule.
-QORVANE_WIDE_BLOCKS inline bool CodeWideBlock(const ByteCodeRule& rule,
-                                              __m512i raw, __m512i next,
-                                              std::uint64_t leads,
-                                              std::uint64_t oneByte,
-                                              WideCode& code) {
+// its own rule. Where Stretched the pairs' entries come from the rule's
+// stretches, and only those they leave open are gathered from the rows.
+template <bool Stretched>
+QORVANE_WIDE_BLOCKS inline bool
+CodeWideBlock(const ByteCodeRule& rule, const WideStretches& stretches,
+              __m512i raw, __m512i next, std::uint64_t leads,
+              std::uint64_t oneByte, WideCode& code) {
   const char* const flat = rule.flat.rows[0].data();
   const __m512i x =
       rule.upperCase ? _mm512_mask_sub_epi8(raw, InRange512(raw, 'a', 'z'),
@@ -455,20 +509,29 @@ QORVANE_WIDE_BLOCKS inline bool CodeWideBlock(const ByteCodeRule& rule,
 
   // The pairs in order: at most 32 in a block.
   code.count = static_cast<unsigned>(_mm_popcnt_u64(leads));
+  const std::uint64_t inOrder = _bzhi_u64(~std::uint64_t{0}, code.count);
   const __m512i leadBytes = _mm512_maskz_compress_epi8(leads, raw);
   const __m512i trailBytes = _mm512_maskz_compress_epi8(leads, next);
+  const __m512i none = _mm512_setzero_si512();
+  __m512i codes =
+      Stretched ? StretchEntries(stretches, leadBytes, trailBytes) : none;
+  const std::uint64_t lookUp = _mm512_testn_epi8_mask(codes, codes) & inOrder;
   code.indexLo = FlatIndexes(_mm512_castsi512_si128(leadBytes),
                              _mm512_castsi512_si128(trailBytes));
-  __m512i codes =
-      _mm512_castsi128_si512(GatherBytes(flat, code.indexLo, code.count));
-  code.indexHi = _mm512_setzero_si512();
-  if (code.count > 16) {
-    code.indexHi = FlatIndexes(_mm512_extracti32x4_epi32(leadBytes, 1),
-                               _mm512_extracti32x4_epi32(trailBytes, 1));
-    codes = _mm512_inserti32x4(
-        codes, GatherBytes(flat, code.indexHi, code.count - 16), 1);
+  code.indexHi = code.count > 16
+                     ? FlatIndexes(_mm512_extracti32x4_epi32(leadBytes, 1),
+                                   _mm512_extracti32x4_epi32(trailBytes, 1))
+                     : none;
+  if (lookUp != 0) {
+    __m512i found = _mm512_castsi128_si512(
+        GatherBytes(flat, code.indexLo, static_cast<__mmask16>(lookUp)));
+    if (lookUp >> 16)
+      found = _mm512_inserti32x4(
+          found,
+          GatherBytes(flat, code.indexHi, static_cast<__mmask16>(lookUp >> 16)),
+          1);
+    codes = _mm512_mask_mov_epi8(codes, lookUp, found);
   }
-  const std::uint64_t inOrder = _bzhi_u64(~std::uint64_t{0}, code.count);
   if ((_mm512_cmpeq_epi8_mask(codes, _mm512_set1_epi8(kPairSlow)) &
        inOrder) != 0) [[unlikely]]
     return false;
@@ -488,13 +551,14 @@ QORVANE_WIDE_BLOCKS inline bool CodeWideBlock(const ByteCodeRule& rule,
   return true;
 }
 
-QORVANE_WIDE_BLOCKS std::size_t PutByteCodeWide(const ByteCodeRule& rule,
-                                                std::string_view text,
-                                                std::size_t pos,
-                                                std::size_t until,
-                                                char*& out,
-                                                const char* stop) {
+template <bool Stretched>
+QORVANE_WIDE_BLOCKS std::size_t
+PutByteCodeWide(const ByteCodeRule& rule, std::string_view text,
+                std::size_t pos, std::size_t until, char*& out,
+                const char* stop) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const WideStretches stretches =
+      Stretched ? LoadStretches(*rule.stretches) : WideStretches{};
   // Blocks go at a fixed step of 64 bytes, so that the next block's loads
   // never wait on this one's; a pair across the step leaves its trail as
   // the first byte of the next block, which carry marks.
@@ -505,8 +569,9 @@ QORVANE_WIDE_BLOCKS std::size_t PutByteCodeWide(const ByteCodeRule& rule,
     const __m512i next = _mm512_loadu_si512(p + 1);
     const std::uint64_t leads = WideLeads(raw, next, carry);
     WideCode code;
-    if (!CodeWideBlock(rule, raw, next, leads, ~leads & ~(leads << 1) & ~carry,
-                       code)) [[unlikely]] {
+    if (!CodeWideBlock<Stretched>(rule, stretches, raw, next, leads,
+                                  ~leads & ~(leads << 1) & ~carry, code))
+        [[unlikely]] {
       // The block's characters, from the one after the carried trail.
       const std::size_t end = PutByteCodeScalar(rule, text, pos + carry,
                                                 pos + 64, out, stop);
@@ -665,9 +730,11 @@ QORVANE_WIDE_BLOCKS inline std::uint32_t PassPairs(const PairFilter& filter,
 // before it are stored. A phrase's code takes the place of its
 // characters', and one that runs into the next block has the next block
 // start after it.
-QORVANE_WIDE_BLOCKS std::size_t PutMatchedByteCodeWide(
-    const ByteCodeRule& rule, const PairMatcher& matcher, std::string_view text,
-    std::size_t pos, std::size_t until, char*& out, const char* stop) {
+template <bool Stretched>
+QORVANE_WIDE_BLOCKS std::size_t
+PutMatchedByteCodeWide(const ByteCodeRule& rule, const PairMatcher& matcher,
+                       std::string_view text, std::size_t pos,
+                       std::size_t until, char*& out, const char* stop) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   alignas(64) static constexpr std::array<unsigned char, 64> kPlaces = [] {
     std::array<unsigned char, 64> places{};
@@ -676,6 +743,8 @@ QORVANE_WIDE_BLOCKS std::size_t PutMatchedByteCodeWide(
     return places;
   }();
   const __m512i places = _mm512_load_si512(kPlaces.data());
+  const WideStretches stretches =
+      Stretched ? LoadStretches(*rule.stretches) : WideStretches{};
   std::uint64_t carry = 0; // the bytes at the start of the block coded
   // The phrase filters read up to the fourth pair after a lead at 63.
   while (pos + 64 <= until && pos + 69 < text.size() && out < stop) {
@@ -684,8 +753,9 @@ QORVANE_WIDE_BLOCKS std::size_t PutMatchedByteCodeWide(
     const __m512i next = _mm512_loadu_si512(p + 1);
     const std::uint64_t leads = WideLeads(raw, next, carry);
     WideCode code;
-    if (!CodeWideBlock(rule, raw, next, leads, ~leads & ~(leads << 1) & ~carry,
-                       code)) [[unlikely]] {
+    if (!CodeWideBlock<Stretched>(rule, stretches, raw, next, leads,
+                                  ~leads & ~(leads << 1) & ~carry, code))
+        [[unlikely]] {
       const std::size_t end = PutMatchedByteCodeScalar(
           rule, matcher, text, pos + _mm_popcnt_u64(carry), pos + 64, out,
           stop);
@@ -994,7 +1064,9 @@ std::size_t PutByteCode(CodePath path, const ByteCodeRule& rule,
   // A text shorter than a block (a name) goes straight to the scalar loop.
   if (path == CodePath::kWideBlocks && until - pos > 64 &&
       WideBlockPathSupported())
-    pos = PutByteCodeWide(rule, text, pos, until, out, stop);
+    pos = rule.stretches != nullptr
+              ? PutByteCodeWide<true>(rule, text, pos, until, out, stop)
+              : PutByteCodeWide<false>(rule, text, pos, until, out, stop);
   else if (path != CodePath::kScalar && until - pos > 64 &&
            BlockPathSupported())
     pos = PutByteCodeBlocks(rule, text, pos, until, out, stop);
@@ -1013,7 +1085,11 @@ std::size_t PutMatchedByteCode(CodePath path, const ByteCodeRule& rule,
 #if QORVANE_HAVE_BLOCKS
   if (path == CodePath::kWideBlocks && until - pos > 64 &&
       WideBlockPathSupported())
-    pos = PutMatchedByteCodeWide(rule, matcher, text, pos, until, out, stop);
+    pos = rule.stretches != nullptr
+              ? PutMatchedByteCodeWide<true>(rule, matcher, text, pos, until,
+                                             out, stop)
+              : PutMatchedByteCodeWide<false>(rule, matcher, text, pos, until,
+                                              out, stop);
   else if (path != CodePath::kScalar && until - pos > 64 &&
            BlockPathSupported())
     pos = PutMatchedByteCodeBlocks(rule, matcher, text, pos, until, out, stop);

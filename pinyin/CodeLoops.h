@@ -73,6 +73,10 @@ extern const OneByteTable kOneByteUpperKept, kOneByteUpperAlnum,
 struct ByteCodeRule {
   const std::array<const char*, 256>& rows; ///< PairTables rows by lead
   const FlatPairRows& flat;                 ///< the same rows, flat
+  /// The flat rows' stretches where they give most pairs' entries (as
+  /// for Convert, whose level-1 rows are runs of one letter); else null,
+  /// and the AVX-512 loop gathers every pair's entry from the rows.
+  const RowStretches* stretches;
   const OneByteTable& oneByte;
   bool upperCase, keepAll; ///< what oneByte says, for the block loop
   char unknown;            ///< what kPairUnknown gives: '?' or kPairNothing

@@ -66,6 +66,107 @@ struct FlatPairRows {
 /// kCoderRows[keepAll] as flat rows.
 extern const FlatPairRows kCoderFlatRows[2];
 
+/// Each lead's row as three stretches of trails one after the other, for
+/// the AVX-512 loop: most rows are one or a few stretches where every
+/// entry is the same (a run of GB 2312 level 1 under Convert, a row of
+/// punctuation without a code) or is its trail less 0x80 (the full-width
+/// forms kept), so that a pair's entry is found from its lead in registers
+/// and only the pairs of the other stretches need a load from the rows.
+/// Indexed by lead - 0x81; the last two of each 128 stand for no lead.
+struct RowStretches {
+  unsigned char firstLast[128];  ///< the first stretch's last trail
+  unsigned char secondLast[128]; ///< the second's; 0xFF where it ends the row
+  unsigned char entry[3][128];   ///< each stretch's entry, or a mark below
+};
+
+/// A stretch's entry that is no entry: its pairs are looked up in the rows,
+/// or each gives its trail less 0x80. An entry of the rows is never either.
+inline constexpr unsigned char kStretchLooksUp = 0x00, kStretchOffset = 0xFF;
+
+/// The entry that stretches give the pair (lead, trail), as the AVX-512
+/// loop finds it: kStretchLooksUp where the rows must say.
+constexpr unsigned char StretchEntry(const RowStretches& stretches,
+                                     unsigned lead, unsigned trail) {
+  const unsigned row = lead - kFirstLead;
+  const unsigned char entry =
+      trail > stretches.secondLast[row]  ? stretches.entry[2][row]
+      : trail > stretches.firstLast[row] ? stretches.entry[1][row]
+                                         : stretches.entry[0][row];
+  return entry == kStretchOffset ? static_cast<unsigned char>(trail - 0x80)
+                                 : entry;
+}
+
+/// The stretches of flat's rows: for each row the three (some of them
+/// empty) that leave the fewest pairs to look up.
+constexpr RowStretches StretchesOfRows(const FlatPairRows& flat) {
+  RowStretches stretches{};
+  constexpr unsigned n = kPairColumns;
+  for (unsigned row = 0; row < 128; ++row) {
+    stretches.firstLast[row] = stretches.secondLast[row] = 0xFF;
+    if (row >= unsigned(kCellRows))
+      continue;
+    const PairRow& entries = flat.rows[row];
+    const auto offset = [&](unsigned column) {
+      const unsigned trail = column + kFirstTrail;
+      return trail > 0x80 &&
+             static_cast<unsigned char>(entries[column]) == trail - 0x80;
+    };
+    const auto usable = [&](unsigned column) {
+      const auto e = static_cast<unsigned char>(entries[column]);
+      return e != kStretchLooksUp && e != kStretchOffset;
+    };
+    // From each column on, the end of the longest stretch of one entry,
+    // and of one of either kind.
+    unsigned sameEnd[n + 1] = {}, end[n + 1] = {};
+    sameEnd[n] = end[n] = n;
+    unsigned offsetEnd = n;
+    for (unsigned c = n; c-- > 0;) {
+      sameEnd[c] = !usable(c)                                  ? c
+                   : c + 1 < n && entries[c] == entries[c + 1] ? sameEnd[c + 1]
+                                                               : c + 1;
+      offsetEnd = !offset(c)                   ? c
+                  : c + 1 < n && offset(c + 1) ? offsetEnd
+                                               : c + 1;
+      end[c] = sameEnd[c] > offsetEnd ? sameEnd[c] : offsetEnd;
+    }
+    const auto whole = [&](unsigned from, unsigned to) {
+      return from < to && end[from] >= to ? to - from : 0u;
+    };
+    // The third stretch is covered from its least start on; for each end
+    // of the first, the best second stretch follows from that.
+    unsigned lastStart = n;
+    while (lastStart > 0 && end[lastStart - 1] >= n)
+      --lastStart;
+    unsigned best = 0, first = n, second = n;
+    for (unsigned a = 0; a <= n; ++a) {
+      unsigned b = n, rest = 0;
+      if (a < n && end[a] >= lastStart)
+        b = a > lastStart ? a : lastStart, rest = n - a;
+      else if (a < n)
+        rest = n - lastStart >= end[a] - a ? n - lastStart : end[a] - a,
+        b = n - lastStart >= end[a] - a ? lastStart : end[a];
+      if (const unsigned covered = whole(0, a) + rest; covered > best)
+        best = covered, first = a, second = b;
+    }
+    const auto entryOf = [&](unsigned from, unsigned to) -> unsigned char {
+      if (whole(from, to) == 0)
+        return kStretchLooksUp;
+      return sameEnd[from] >= to ? static_cast<unsigned char>(entries[from])
+                                 : kStretchOffset;
+    };
+    // A pair is of the second stretch when its trail is past firstLast,
+    // of the third when past secondLast; a column of n is past the row.
+    stretches.firstLast[row] =
+        static_cast<unsigned char>(first + kFirstTrail - 1);
+    stretches.secondLast[row] =
+        static_cast<unsigned char>(second + kFirstTrail - 1);
+    stretches.entry[0][row] = entryOf(0, first);
+    stretches.entry[1][row] = entryOf(first, second);
+    stretches.entry[2][row] = entryOf(second, n);
+  }
+  return stretches;
+}
+
 /// Every lead's row of the initials code without pcKeepAll (row 0xA3 keeps
 /// letters and digits only).
 extern const PairRows kPairInitials;

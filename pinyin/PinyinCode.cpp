@@ -20,6 +20,7 @@ constexpr ByteCodeRule InitialsRule(std::int32_t options) {
   const bool keepAll = options & pcKeepAll;
   return {kCoderRows[keepAll],
           kCoderFlatRows[keepAll],
+          nullptr, // the readings' initials are no runs in level 1
           keepAll ? kOneByteUpperKept : kOneByteUpperAlnum,
           true,
           keepAll,

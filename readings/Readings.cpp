@@ -275,9 +275,9 @@ PhraseRows BuildPhraseRows() {
 
 const ByteCodeRule& PhraseRule() {
   static const PhraseRows rows = BuildPhraseRows();
-  static const ByteCodeRule rule{rows.rows, rows.flat,   kOneByteAsTyped,
-                                 false,     true,        kPairNothing,
-                                 0,         PutLegacyPair};
+  static const ByteCodeRule rule{rows.rows,       rows.flat, nullptr,
+                                 kOneByteAsTyped, false,     true,
+                                 kPairNothing,    0,         PutLegacyPair};
   return rule;
 }
 
