@@ -161,9 +161,9 @@ TEST(CodePathsTest, NamesAsAppended) {
       const std::string pair{char(lead), char(trail)};
       for (std::size_t place = 0; place < test::kNamePlaces; ++place) {
         const std::string name = test::NameWithPairAt(pair, place);
-        for (std::int32_t options = 0; options < 4; ++options)
-          ASSERT_EQ(GetPinyinCode(name, options << 1, 255),
-                    Code(CodePath::kScalar, name, options << 1))
+        for (std::int32_t options = 0; options < 8; ++options)
+          ASSERT_EQ(GetPinyinCode(name, options, 255),
+                    Code(CodePath::kScalar, name, options))
               << std::hex << lead << " " << trail << " at " << place;
       }
     }
@@ -187,9 +187,8 @@ TEST(CodePathsTest, NamesAndNearNamesAsAppended) {
     if (random() % 4 == 0)
       name.insert(name.begin() + random() % (name.size() + 1),
                   char(odd[random() % std::size(odd)]));
-    const auto options =
-        static_cast<std::int32_t>(random() % 8) & ~pcFullSyllable;
-    const std::int32_t cuts[] = {1, 2, 3, 255};
+    const auto options = static_cast<std::int32_t>(random() % 8);
+    const std::int32_t cuts[] = {1, 2, 3, 7, 255};
     const std::int32_t maxLen = cuts[random() % std::size(cuts)];
     ASSERT_EQ(GetPinyinCode(name, options, maxLen),
               Code(CodePath::kScalar, name, options, maxLen))
