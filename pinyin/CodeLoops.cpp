@@ -602,9 +602,9 @@ QORVANE_WIDE_BLOCKS inline __m512i Places() {
 // the kept one-byte characters packed once, and each pair's piece found
 // in two loads by its flat index (a pair without a reading has a piece of
 // its code too), so that a pair costs no branch: the packed characters
-// before it copied 16 bytes at a time (64 for a longer run), where the
-// piece then overwrites what is past them. A block with a pair of its own
-// rule is left to the scalar loop.
+// before it copied 64 bytes at a time (a branch on the run's length
+// mispredicts in mixed text), where the piece then overwrites what is past
+// them. A block with a pair of its own rule is left to the scalar loop.
 QORVANE_WIDE_BLOCKS std::size_t
 PutSyllableCodeWide(std::string_view text, std::int32_t options,
                     std::size_t pos, std::size_t until, char*& out,
@@ -666,12 +666,7 @@ PutSyllableCodeWide(std::string_view text, std::int32_t options,
     } else {
       for (unsigned k = 0; k < count; ++k) {
         const std::size_t before = keptBefore[k];
-        // Most runs of one-byte characters between pairs are short.
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(o),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + done)));
-        if (before - done > 16) [[unlikely]]
-          _mm512_storeu_si512(o, _mm512_loadu_si512(packed + done));
+        _mm512_storeu_si512(o, _mm512_loadu_si512(packed + done));
         o += before - done;
         done = before;
         const std::uint64_t piece = PieceWord(pieces[numbers[index[k]]]);
