@@ -492,7 +492,9 @@ QORVANE_WIDE_BLOCKS inline __m512i StretchEntries(const WideStretches& wide,
 // Makes the code of the block raw, whose bytes one on are next, with the
 // given leads and one-byte characters; false for a block with a pair of
 // its own rule. Where Stretched the pairs' entries come from the rule's
-// stretches, and only those they leave open are gathered from the rows.
+// stretches, and only those they leave open are gathered from the rows;
+// the pairs' flat indexes, which the phrase scan needs, are then made only
+// for a gather.
 template <bool Stretched>
 QORVANE_WIDE_BLOCKS inline bool
 CodeWideBlock(const ByteCodeRule& rule, const WideStretches& stretches,
@@ -516,12 +518,14 @@ CodeWideBlock(const ByteCodeRule& rule, const WideStretches& stretches,
   __m512i codes =
       Stretched ? StretchEntries(stretches, leadBytes, trailBytes) : none;
   const std::uint64_t lookUp = _mm512_testn_epi8_mask(codes, codes) & inOrder;
-  code.indexLo = FlatIndexes(_mm512_castsi512_si128(leadBytes),
-                             _mm512_castsi512_si128(trailBytes));
-  code.indexHi = code.count > 16
-                     ? FlatIndexes(_mm512_extracti32x4_epi32(leadBytes, 1),
-                                   _mm512_extracti32x4_epi32(trailBytes, 1))
-                     : none;
+  code.indexLo = code.indexHi = none;
+  if (!Stretched || lookUp != 0) {
+    code.indexLo = FlatIndexes(_mm512_castsi512_si128(leadBytes),
+                               _mm512_castsi512_si128(trailBytes));
+    if (code.count > 16)
+      code.indexHi = FlatIndexes(_mm512_extracti32x4_epi32(leadBytes, 1),
+                                 _mm512_extracti32x4_epi32(trailBytes, 1));
+  }
   if (lookUp != 0) {
     __m512i found = _mm512_castsi128_si512(
         GatherBytes(flat, code.indexLo, static_cast<__mmask16>(lookUp)));
@@ -725,11 +729,9 @@ QORVANE_WIDE_BLOCKS inline std::uint32_t PassPairs(const PairFilter& filter,
 // before it are stored. A phrase's code takes the place of its
 // characters', and one that runs into the next block has the next block
 // start after it.
-template <bool Stretched>
-QORVANE_WIDE_BLOCKS std::size_t
-PutMatchedByteCodeWide(const ByteCodeRule& rule, const PairMatcher& matcher,
-                       std::string_view text, std::size_t pos,
-                       std::size_t until, char*& out, const char* stop) {
+QORVANE_WIDE_BLOCKS std::size_t PutMatchedByteCodeWide(
+    const ByteCodeRule& rule, const PairMatcher& matcher, std::string_view text,
+    std::size_t pos, std::size_t until, char*& out, const char* stop) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   alignas(64) static constexpr std::array<unsigned char, 64> kPlaces = [] {
     std::array<unsigned char, 64> places{};
@@ -738,8 +740,6 @@ PutMatchedByteCodeWide(const ByteCodeRule& rule, const PairMatcher& matcher,
     return places;
   }();
   const __m512i places = _mm512_load_si512(kPlaces.data());
-  const WideStretches stretches =
-      Stretched ? LoadStretches(*rule.stretches) : WideStretches{};
   std::uint64_t carry = 0; // the bytes at the start of the block coded
   // The phrase filters read up to the fourth pair after a lead at 63.
   while (pos + 64 <= until && pos + 69 < text.size() && out < stop) {
@@ -747,9 +747,10 @@ PutMatchedByteCodeWide(const ByteCodeRule& rule, const PairMatcher& matcher,
     const __m512i raw = _mm512_loadu_si512(p);
     const __m512i next = _mm512_loadu_si512(p + 1);
     const std::uint64_t leads = WideLeads(raw, next, carry);
+    // The filter needs every pair's flat index, which the gathers make.
     WideCode code;
-    if (!CodeWideBlock<Stretched>(rule, stretches, raw, next, leads,
-                                  ~leads & ~(leads << 1) & ~carry, code))
+    if (!CodeWideBlock<false>(rule, WideStretches{}, raw, next, leads,
+                              ~leads & ~(leads << 1) & ~carry, code))
         [[unlikely]] {
       const std::size_t end = PutMatchedByteCodeScalar(
           rule, matcher, text, pos + _mm_popcnt_u64(carry), pos + 64, out,
@@ -1080,11 +1081,7 @@ std::size_t PutMatchedByteCode(CodePath path, const ByteCodeRule& rule,
 #if QORVANE_HAVE_BLOCKS
   if (path == CodePath::kWideBlocks && until - pos > 64 &&
       WideBlockPathSupported())
-    pos = rule.stretches != nullptr
-              ? PutMatchedByteCodeWide<true>(rule, matcher, text, pos, until,
-                                             out, stop)
-              : PutMatchedByteCodeWide<false>(rule, matcher, text, pos, until,
-                                              out, stop);
+    pos = PutMatchedByteCodeWide(rule, matcher, text, pos, until, out, stop);
   else if (path != CodePath::kScalar && until - pos > 64 &&
            BlockPathSupported())
     pos = PutMatchedByteCodeBlocks(rule, matcher, text, pos, until, out, stop);

@@ -75,7 +75,8 @@ struct ByteCodeRule {
   const FlatPairRows& flat;                 ///< the same rows, flat
   /// The flat rows' stretches where they give most pairs' entries (as
   /// for Convert, whose level-1 rows are runs of one letter); else null,
-  /// and the AVX-512 loop gathers every pair's entry from the rows.
+  /// and the AVX-512 loop gathers every pair's entry from the rows, as the
+  /// phrase scan always does.
   const RowStretches* stretches;
   const OneByteTable& oneByte;
   bool upperCase, keepAll; ///< what oneByte says, for the block loop

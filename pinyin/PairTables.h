@@ -117,9 +117,7 @@ constexpr RowStretches StretchesOfRows(const FlatPairRows& flat) {
     };
     // From each column on, the end of the longest stretch of one entry,
     // and of one of either kind.
-    unsigned sameEnd[n + 1] = {}, end[n + 1] = {};
-    sameEnd[n] = end[n] = n;
-    unsigned offsetEnd = n;
+    unsigned sameEnd[n] = {}, end[n] = {}, offsetEnd = n;
     for (unsigned c = n; c-- > 0;) {
       sameEnd[c] = !usable(c)                                  ? c
                    : c + 1 < n && entries[c] == entries[c + 1] ? sameEnd[c + 1]
@@ -139,12 +137,17 @@ constexpr RowStretches StretchesOfRows(const FlatPairRows& flat) {
       --lastStart;
     unsigned best = 0, first = n, second = n;
     for (unsigned a = 0; a <= n; ++a) {
+      // The second stretch's end, and what the two after the first cover
+      // (nothing where the first is the whole row).
       unsigned b = n, rest = 0;
-      if (a < n && end[a] >= lastStart)
-        b = a > lastStart ? a : lastStart, rest = n - a;
-      else if (a < n)
-        rest = n - lastStart >= end[a] - a ? n - lastStart : end[a] - a,
-        b = n - lastStart >= end[a] - a ? lastStart : end[a];
+      if (a < n) {
+        if (end[a] >= lastStart)
+          b = a > lastStart ? a : lastStart, rest = n - a;
+        else if (n - lastStart >= end[a] - a)
+          b = lastStart, rest = n - lastStart;
+        else
+          b = end[a], rest = end[a] - a;
+      }
       if (const unsigned covered = whole(0, a) + rest; covered > best)
         best = covered, first = a, second = b;
     }

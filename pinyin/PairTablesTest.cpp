@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace qorvane {
@@ -51,8 +50,8 @@ TEST(RowStretchesTest, LeaveTheFewestPairsToLookUp) {
       {"four runs", {{0x40, 'A'}, {0x70, 'B'}, {0xA0, 'C'}, {0xD0, 'D'}}, 0x60},
       {"no stretch", {{0x40, 0}}, kPairColumns - 2},
   };
+  static FlatPairRows flat{};
   for (const auto& c : cases) {
-    static FlatPairRows flat{};
     flat.rows[0x10] = RowOf(c.pieces);
     const RowStretches stretches = StretchesOfRows(flat);
     const unsigned lead = kFirstLead + 0x10;
