@@ -1,112 +1,245 @@
 #include "CsvStream.h"
 
+#include "Encoding.h"
+
 #include <qorvane/CodePage936.h>
 
-#include <csv.h>
-
-#include <cstring>
 #include <istream>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace qorvane {
 namespace {
 
-// What the parser has told of the current row, and the bytes it came from.
+// Where the reader stands in a field, as Python's csv module reads a row
+// (its default dialect, which is how Excel writes): a field that opens
+// with a quote runs to the next quote that is not doubled; text after that
+// quote still belongs to the field, and a quote in a field that did not
+// open with one is text.
+enum class FieldState { kStart, kUnquoted, kQuoted, kQuoteInQuoted };
+
 struct CsvCoder {
   const CodeSettings& settings;
   const CsvSettings& csv;
   StreamOutput& output;
-  std::size_t column;     // 0-based; SIZE_MAX until a named one is found
-  std::string row;        // the row's bytes as read, its line end included
-  std::size_t fields = 0; // fields of the row seen so far
-  std::string value;      // the text of the coded field
-  bool rowEnded = false;
-  bool outOfMemory = false;
-  std::uint64_t number = 1;       // the row's number, the header's being 1
-  std::string code, gbk, gbkCode; // reused from row to row
+  std::size_t column;     // 0-based; SIZE_MAX until the header names it
+  std::string row{};        // the row's bytes as read, its line end included
+  std::size_t fields = 0; // fields of the row ended so far
+  std::string field{};      // the text of the field being read, if kept
+  std::string value{};      // the text of the coded field
+  std::vector<std::string> headerFields{};
+  FieldState state = FieldState::kStart;
+  bool crEnded = false; // the row ended at CR; an LF may follow
+  std::uint64_t number = 1; // the row's number, the header's being 1
+  std::string code{}, gbk{}, gbkCode{}; // reused from row to row
 };
 
 bool IsHeader(const CsvCoder& coder) {
   return coder.csv.header && coder.number == 1;
 }
 
-// libcsv calls these from C: nothing may be thrown through it.
-void OnField(void* text, std::size_t size, void* data) {
-  auto& coder = *static_cast<CsvCoder*>(data);
-  const std::string_view field(static_cast<const char*>(text), size);
-  if (IsHeader(coder) && coder.column == SIZE_MAX &&
-      field == coder.csv.columnName)
-    coder.column = coder.fields;
-  if (coder.fields == coder.column) {
-    try {
-      coder.value.assign(field);
-    } catch (const std::bad_alloc&) {
-      coder.outOfMemory = true;
-    }
-  }
-  ++coder.fields;
+// Whether the text of the current field is wanted: the coded field's, and
+// every field of the header, which names them.
+bool KeepsField(const CsvCoder& coder) {
+  return IsHeader(coder) || coder.fields == coder.column;
 }
 
-void OnRowEnd(int, void* data) {
-  static_cast<CsvCoder*>(data)->rowEnded = true;
+void EndField(CsvCoder& coder) {
+  if (IsHeader(coder))
+    coder.headerFields.push_back(coder.field);
+  if (coder.fields == coder.column)
+    coder.value.swap(coder.field);
+  coder.field.clear();
+  ++coder.fields;
+  coder.state = FieldState::kStart;
 }
 
 void StartRow(CsvCoder& coder) {
   coder.row.clear();
   coder.fields = 0;
+  coder.field.clear();
   coder.value.clear();
-  coder.rowEnded = false;
+  coder.state = FieldState::kStart;
   ++coder.number;
 }
 
-// Writes the row as it was, named on err with why.
-void WriteUnchanged(CsvCoder& coder, const std::string& why) {
-  coder.output.buffer += coder.row;
-  Report(coder.output, "row", coder.number, why + ", written unchanged");
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Text of the data as the terminal shows it.
+std::string ForMessage(const CsvCoder& coder, std::string_view text) {
+  return coder.settings.gbk ? Utf8FromGbk(text) : std::string(text);
+}
+
+// "'a', 'b', 'c'": the header's fields, for a message.
+std::string HeaderFieldList(const CsvCoder& coder) {
+  std::string list{};
+  for (const std::string& name : coder.headerFields)
+    list += (list.empty() ? "'" : ", '") + ForMessage(coder, name) + "'";
+  return list.empty() ? "none" : list;
+}
+
+// Finds the coded field in the header: the named field, its name compared
+// as it is, then without spaces around; or the field number, which the
+// header must have. Returns why not, or empty.
+std::string FindColumn(CsvCoder& coder) {
+  const std::vector<std::string>& names = coder.headerFields;
+  if (coder.column == SIZE_MAX) {
+    const std::string_view wanted = coder.csv.columnName;
+    for (std::size_t i = 0; i < names.size() && coder.column == SIZE_MAX; ++i)
+      if (names[i] == wanted)
+        coder.column = i;
+    for (std::size_t i = 0; i < names.size() && coder.column == SIZE_MAX; ++i)
+      if (Trimmed(names[i]) == Trimmed(wanted))
+        coder.column = i;
+    if (coder.column == SIZE_MAX)
+      return "the header has no field '" + ForMessage(coder, wanted) +
+             "'; its fields are " + HeaderFieldList(coder);
+  } else if (coder.column >= names.size()) {
+    return "--column " + std::to_string(coder.column + 1) +
+           " is beyond the header, whose fields are " +
+           HeaderFieldList(coder);
+  }
+  return {};
+}
+
+void AppendRowWithField(std::string_view fields, std::string_view field,
+                        std::string_view lineEnd, char delimiter,
+                        std::string& out) {
+  out += fields;
+  out += delimiter;
+  AppendCsvField(field, delimiter, out);
+  out += lineEnd;
 }
 
 // Writes the row, whose last lineEnd bytes are its line end, with its code
-// added. Returns false when the header lacks the named field.
-bool WriteRow(CsvCoder& coder, std::size_t lineEnd) {
+// added, or an empty field where it cannot be coded. Returns why the
+// header cannot be used, or empty.
+std::string WriteRow(CsvCoder& coder, std::size_t lineEnd) {
+  EndField(coder); // the row's last field ends with the row
   const std::string_view row(coder.row);
   const std::string_view fields = row.substr(0, row.size() - lineEnd);
+  const std::string_view end = row.substr(fields.size());
+  const char delimiter = coder.csv.delimiter;
   std::string& out = coder.output.buffer;
   if (IsHeader(coder)) {
-    if (coder.column == SIZE_MAX)
-      return false;
-    out += fields;
-    out += coder.csv.delimiter;
-    AppendCsvField(coder.csv.headerName, coder.csv.delimiter, out);
-    out += row.substr(fields.size());
+    std::string why = FindColumn(coder);
+    if (!why.empty())
+      return why;
+    AppendRowWithField(fields, coder.csv.headerName, end, delimiter, out);
   } else if (coder.fields <= coder.column) {
-    WriteUnchanged(coder, "no field " + std::to_string(coder.column + 1));
+    AppendRowWithField(fields, {}, end, delimiter, out);
+    Refuse(coder.output, "row", coder.number,
+           "no field " + std::to_string(coder.column + 1) +
+               ", its code left empty");
   } else {
     coder.code.clear();
-    if (!AppendTextCode(coder.settings, coder.value, coder.code, coder.gbk,
-                        coder.gbkCode)) {
-      WriteUnchanged(coder,
-                     "field " + std::to_string(coder.column + 1) +
-                         ": invalid UTF-8 at byte " +
-                         std::to_string(FindInvalidUtf8(coder.value) + 1));
+    if (AppendTextCode(coder.settings, coder.value, coder.code, coder.gbk,
+                       coder.gbkCode)) {
+      AppendRowWithField(fields, coder.code, end, delimiter, out);
     } else {
-      out += fields;
-      out += coder.csv.delimiter;
-      AppendCsvField(coder.code, coder.csv.delimiter, out);
-      out += row.substr(fields.size());
+      AppendRowWithField(fields, {}, end, delimiter, out);
+      if (coder.output.hint.empty() && !coder.settings.fromUtf16 &&
+          LooksLikeGbk(coder.value))
+        coder.output.hint = "the input looks like GBK: --encoding gbk";
+      Refuse(coder.output, "row", coder.number,
+             "field " + std::to_string(coder.column + 1) + ": " +
+                 DecodeError(coder.settings,
+                             FindInvalidUtf8(coder.value) + 1) +
+                 ", its code left empty");
     }
   }
   StartRow(coder);
-  return true;
+  return {};
 }
 
-int SpaceIsText(unsigned char) { return 0; }
+bool IsRowEnd(char c) { return c == '\r' || c == '\n'; }
 
-struct Parser {
-  csv_parser parser;
-  Parser() { csv_init(&parser, 0); }
-  ~Parser() { csv_free(&parser); }
-};
+// Reads block into the row; writes each row that ends. Returns why the
+// header cannot be used, or empty.
+std::string ReadRows(CsvCoder& coder, std::string_view block) {
+  const char delimiter = coder.csv.delimiter;
+  const char stops[] = {delimiter, '\r', '\n'};
+  std::size_t pos = 0;
+  while (pos < block.size()) {
+    const char c = block[pos];
+    if (coder.crEnded) {
+      coder.crEnded = false;
+      if (c == '\n') {
+        coder.row += c;
+        ++pos;
+      }
+      std::string why = WriteRow(coder, coder.row.ends_with("\r\n") ? 2 : 1);
+      if (!why.empty())
+        return why;
+      continue;
+    }
+    switch (coder.state) {
+    case FieldState::kStart:
+    case FieldState::kQuoteInQuoted:
+      if (c == '"') {
+        if (coder.state == FieldState::kQuoteInQuoted && KeepsField(coder))
+          coder.field += c; // a doubled quote
+        coder.state = FieldState::kQuoted;
+      } else if (c == delimiter) {
+        EndField(coder);
+      } else if (IsRowEnd(c)) {
+        coder.row += c;
+        ++pos;
+        if (c == '\r') {
+          coder.crEnded = true;
+          continue;
+        }
+        std::string why = WriteRow(coder, 1);
+        if (!why.empty())
+          return why;
+        continue;
+      } else {
+        coder.state = FieldState::kUnquoted;
+        continue; // read as text below
+      }
+      coder.row += c;
+      ++pos;
+      break;
+    case FieldState::kUnquoted: {
+      std::size_t next =
+          block.find_first_of(std::string_view(stops, 3), pos);
+      if (next == std::string_view::npos)
+        next = block.size();
+      const std::string_view text = block.substr(pos, next - pos);
+      coder.row += text;
+      if (KeepsField(coder))
+        coder.field += text;
+      pos = next;
+      if (pos < block.size())
+        coder.state = FieldState::kStart; // the delimiter or line end
+      break;
+    }
+    case FieldState::kQuoted: {
+      std::size_t next = block.find('"', pos);
+      if (next == std::string_view::npos)
+        next = block.size();
+      const std::string_view text = block.substr(pos, next - pos);
+      coder.row += text;
+      if (KeepsField(coder))
+        coder.field += text;
+      pos = next;
+      if (pos < block.size()) {
+        coder.row += '"';
+        ++pos;
+        coder.state = FieldState::kQuoteInQuoted;
+      }
+      break;
+    }
+    }
+  }
+  return {};
+}
 
 } // namespace
 
@@ -126,39 +259,29 @@ void AppendCsvField(std::string_view field, char delimiter, std::string& out) {
   out += '"';
 }
 
-int CodeCsvStream(const CodeSettings& settings, const CsvSettings& csv,
-                  const StreamSettings& stream, std::istream& in,
-                  std::ostream& out, std::ostream& err) {
-  StreamOutput output{out, err, {}};
-  CsvCoder coder{
-      settings, csv, output, csv.columnName.empty() ? csv.column - 1 : SIZE_MAX,
-      {},       0,   {},     false,
-      false,    1,   {},     {},
-      {}};
-  Parser parser;
-  csv_parser* const p = &parser.parser;
-  csv_set_delim(p, static_cast<unsigned char>(csv.delimiter));
-  // Spaces around a field are part of it, as RFC 4180 has it.
-  csv_set_space_func(p, SpaceIsText);
-  csv_set_blk_size(p, 4096);
+StreamResult CodeCsvStream(const CodeSettings& settings, const CsvSettings& csv,
+                           const StreamSettings& stream, std::istream& in,
+                           std::ostream& out, std::ostream& err) {
+  StreamOutput output{out, err, stream.utf16, stream.bigEndian};
+  StreamInput source{in, stream};
+  CsvCoder coder{settings, csv, output,
+                 csv.columnName.empty() ? csv.column - 1 : SIZE_MAX};
 
-  const auto missingHeaderField = [&] {
-    err << "pinyincode: row 1: the header has no field '" << csv.columnName
-        << "' (see pinyincode --help)\n";
-    return 2;
+  const auto refuseHeader = [&](const std::string& why) {
+    err << "pinyincode: row 1: " << why << " (see pinyincode --help)\n";
+    return StreamResult{2, false};
   };
   const auto stopForMemory = [&] {
     Report(output, "row", coder.number, "out of memory, stopped");
-    return 1;
+    return StreamResult{1, false};
   };
 
   std::string input(stream.blockSize, '\0');
-  std::string start; // the first bytes, while they may be a byte-order mark
+  std::string start{}; // the first bytes, while they may be a byte-order mark
   bool atStart = !settings.gbk;
-  bool crEnded = false; // the row ended at CR; an LF may follow
   try {
     for (;;) {
-      std::size_t count = ReadBlock(in, stream, input.data(), input.size());
+      const std::size_t count = ReadBlock(source, input.data(), input.size());
       std::string_view block(input.data(), count);
       if (atStart) {
         start += block;
@@ -171,84 +294,40 @@ int CodeCsvStream(const CodeSettings& settings, const CsvSettings& csv,
         }
         block = start;
       }
-      std::size_t pos = 0;
-      while (pos < block.size()) {
-        const char c = block[pos];
-        if (crEnded) {
-          crEnded = false;
-          if (c == '\n') {
-            coder.row += c;
-            ++pos;
-          }
-          if (!WriteRow(coder, coder.row.ends_with("\r\n") ? 2 : 1))
-            return missingHeaderField();
-          continue;
-        }
-        if (coder.row.empty() && (c == '\r' || c == '\n')) {
-          // A blank line is a row of one empty field; libcsv would skip it.
-          coder.fields = 1;
-          coder.row += c;
-          ++pos;
-          if (c == '\r')
-            crEnded = true;
-          else if (!WriteRow(coder, 1))
-            return missingHeaderField();
-          continue;
-        }
-        // A row can end only at CR or LF: feeding the parser up to each
-        // one tells which bytes made the row.
-        const std::size_t lineEnd = block.find_first_of("\r\n", pos);
-        const std::size_t next =
-            lineEnd == std::string_view::npos ? block.size() : lineEnd + 1;
-        const std::string_view piece = block.substr(pos, next - pos);
-        coder.row += piece;
-        if (csv_parse(p, piece.data(), piece.size(), OnField, OnRowEnd,
-                      &coder) != piece.size() ||
-            coder.outOfMemory)
-          return stopForMemory();
-        pos = next;
-        if (coder.rowEnded) {
-          if (piece.back() == '\r')
-            crEnded = true;
-          else if (!WriteRow(coder, 1))
-            return missingHeaderField();
-        }
-      }
+      const std::string why = ReadRows(coder, block);
+      if (!why.empty())
+        return refuseHeader(why);
       if (output.buffer.size() >= stream.blockSize || stream.interactive)
         if (!WriteOut(output, stream.interactive))
-          return 1;
+          return {1, false};
       if (count == 0)
         break;
     }
-    if (in.bad()) {
+    if (ReadFailed(source)) {
       Report(output, "row", coder.number, "cannot read the input");
-      return 1;
+      return {1, false};
     }
-    if (crEnded) {
-      if (!WriteRow(coder, 1))
-        return missingHeaderField();
-    } else if (!coder.row.empty()) {
-      // A last row without a line end; with strict checks for this last
-      // call only, libcsv tells an unclosed quote from a closed one.
-      csv_set_opts(p, CSV_STRICT | CSV_STRICT_FINI);
-      if (csv_fini(p, OnField, OnRowEnd, &coder) != 0) {
-        if (IsHeader(coder))
-          return missingHeaderField();
-        WriteUnchanged(coder, "quote not closed at the end of the input");
-      } else if (coder.outOfMemory) {
-        return stopForMemory();
-      } else if (!WriteRow(coder, 0)) {
-        return missingHeaderField();
+    if (coder.crEnded || !coder.row.empty()) {
+      if (coder.state == FieldState::kQuoted) {
+        // Everything after the quote is the field: the row goes out as it
+        // came, since no field can be added after it.
+        output.buffer += coder.row;
+        Refuse(output, "row", coder.number,
+               "quote not closed at the end of the input, written unchanged");
+      } else {
+        const std::string why = WriteRow(
+            coder, coder.crEnded ? (coder.row.ends_with("\r\n") ? 2 : 1) : 0);
+        if (!why.empty())
+          return refuseHeader(why);
       }
     }
   } catch (const std::bad_alloc&) {
     return stopForMemory();
   } catch (const std::exception& e) {
-    Report(output, "row", coder.number, e.what());
-    return 1;
+    Report(output, "row", coder.number, std::string(e.what()) + ", stopped");
+    return {1, false};
   }
-  WriteOut(output, true);
-  return output.status;
+  return Finish(output, "rows");
 }
 
 } // namespace qorvane

@@ -18,18 +18,21 @@ struct CsvSettings {
   std::string columnName;            // a header field, with header only
 };
 
-/// Copies the rows of CSV (RFC 4180: quoted fields, doubled quotes, line
-/// breaks inside quotes, CR LF or LF rows) or of tab-separated text from in
-/// to out, each with one more field at its end: the code of its field
-/// number column. Every byte of the input is kept as it was; the added field
-/// is quoted when it must be. A row without that field, or whose field is
-/// not valid UTF-8, or whose quote is not closed at the end of the input, is
-/// written unchanged and named by its number on err. Returns the exit
-/// status: 0; 1 when a row was written unchanged or the input or output
-/// failed; 2 when the header lacks the named field.
-int CodeCsvStream(const CodeSettings& settings, const CsvSettings& csv,
-                  const StreamSettings& stream, std::istream& in,
-                  std::ostream& out, std::ostream& err);
+/// Copies the rows of CSV or of tab-separated text from in to out, each
+/// with one more field at its end: the code of its field number column.
+/// Rows are read as Python's csv module reads them: quoted fields, doubled
+/// quotes, line breaks inside quotes, rows ending at CR LF, LF or CR; text
+/// after a field's closing quote belongs to the field, and a quote inside
+/// an unquoted field is text. Every byte of the input is kept as it was;
+/// the added field is quoted when it must be. Every row gives one row: one
+/// without that field, or whose field is not of the encoding, gets an empty
+/// field and is named on err (the first few; then a count); one whose quote
+/// is still open at the end of the input is written unchanged and named.
+/// The status is 0; 1 when a row was refused or the input or output
+/// failed; 2 when the header lacks the field named or numbered.
+StreamResult CodeCsvStream(const CodeSettings& settings, const CsvSettings& csv,
+                           const StreamSettings& stream, std::istream& in,
+                           std::ostream& out, std::ostream& err);
 
 /// The field as a CSV writer must write it: as it is, or in quotes with its
 /// quotes doubled when it holds the delimiter, a quote, CR or LF.

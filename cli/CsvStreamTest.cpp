@@ -48,8 +48,8 @@ const CsvCase kCsvCases[] = {
     {"spaces are part of a field", " 中 国 ,x\n", " 中 国 ,x, Z G \n"},
     {"second column", "1,中国,x\n2,,y\n", "1,中国,x,ZG\n2,,y,\n", "",
      Column(2)},
-    {"short row written unchanged", "1,中国\n2\n3,国\n",
-     "1,中国,ZG\n2\n3,国,G\n", "row 2: no field 2, written unchanged",
+    {"short row gets an empty code", "1,中国\n2\n3,国\n",
+     "1,中国,ZG\n2,\n3,国,G\n", "row 2: no field 2, its code left empty",
      Column(2)},
     {"blank line is one empty field", "中\n\r\n国\n", "中,Z\n,\r\n国,G\n"},
     {"unclosed quote at the end", "中,1\n\"国,2\n给,3", "中,1,Z\n\"国,2\n给,3",
@@ -74,8 +74,14 @@ const CsvCase kCsvCases[] = {
      "",
      {},
      {7, INT32_MAX, false}},
-    {"invalid UTF-8 in the coded field", "中\n\xFF\n", "中,Z\n\xFF\n",
-     "row 2: field 1: invalid UTF-8 at byte 1, written unchanged"},
+    {"invalid UTF-8 in the coded field", "中\n\xFF\n", "中,Z\n\xFF,\n",
+     "row 2: field 1: invalid UTF-8 at byte 1, its code left empty"},
+    {"text after a closing quote is the field's", "\"特价\"苹果\n\"x\" ,1\n",
+     "\"特价\"苹果,TJPG\n\"x\" ,1,x \n"},
+    {"quote inside an unquoted field is text", "a\"b\"c,1\r\n中\"\n",
+     "a\"b\"c,1,\"a\"\"b\"\"c\"\r\n中\",\"Z\"\"\"\n"},
+    {"header field found without its spaces", "编号, 名称 \n1,苹果\n",
+     "编号, 名称 ,拼音码\n1,苹果,PG\n", "", Header("名称")},
 };
 
 struct CsvRun {
@@ -88,7 +94,7 @@ CsvRun CodeCsv(const CodeSettings& code, const CsvSettings& csv,
                const std::string& input, std::size_t blockSize) {
   std::istringstream in(input);
   std::ostringstream out, err;
-  const int status = CodeCsvStream(code, csv, {blockSize, false}, in, out, err);
+  const int status = CodeCsvStream(code, csv, {blockSize, false}, in, out, err).status;
   return {status, out.str(), err.str()};
 }
 

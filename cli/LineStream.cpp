@@ -1,5 +1,7 @@
 #include "LineStream.h"
 
+#include "Encoding.h"
+
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
 
@@ -21,6 +23,7 @@ struct LineCoder {
   std::uint64_t lineStart = 0;       // how many bytes of it were coded already
   std::size_t heldFrom = 0;          // where its code starts in output.buffer
   bool skipping = false;             // the rest of it is left out
+  bool skippedCr = false;            // the last byte skipped was CR
 };
 
 void ReleaseScratch(LineCoder& coder) {
@@ -37,13 +40,21 @@ void EndLine(LineCoder& coder) {
   coder.heldFrom = coder.output.buffer.size();
 }
 
-// Leaves out the line in progress and names it; the rest of it up to its LF
-// is skipped unless it has ended.
+// Leaves the code of the line in progress empty and names the line; the
+// rest of it up to its LF is skipped unless it has ended, and its line end
+// is written all the same, so that every later line keeps its place.
 void LeaveOut(LineCoder& coder, const std::string& why, bool ended) {
   coder.output.buffer.resize(coder.heldFrom);
-  Report(coder.output, "line", coder.line, why + ", left out");
+  Refuse(coder.output, "line", coder.line, why + ", its code left empty");
   coder.heldFrom = coder.output.buffer.size();
   coder.skipping = !ended;
+}
+
+// Suggests GBK when text that is not UTF-8 reads as GBK.
+void HintAtGbk(LineCoder& coder, std::string_view text) {
+  if (coder.output.hint.empty() && !coder.settings.fromUtf16 &&
+      LooksLikeGbk(text))
+    coder.output.hint = "the input looks like GBK: --encoding gbk";
 }
 
 // A line's text and its line end, LF or CR LF, or none where text ends
@@ -98,21 +109,27 @@ void CodeEachLine(LineCoder& coder, std::string_view text) {
       } else {
         const std::uint64_t at =
             coder.lineStart + FindInvalidUtf8(line.text) + 1;
-        LeaveOut(coder, "invalid UTF-8 at byte " + std::to_string(at), ended);
+        HintAtGbk(coder, line.text);
+        LeaveOut(coder, DecodeError(coder.settings, at), ended);
+        output.buffer += line.end;
       }
     } catch (const std::bad_alloc&) {
       ReleaseScratch(coder);
       LeaveOut(coder, "out of memory", ended);
+      output.buffer += line.end;
     } catch (const std::length_error&) {
       ReleaseScratch(coder);
       LeaveOut(coder, "too long", ended);
+      output.buffer += line.end;
     }
     if (ended)
       EndLine(coder);
     else
       coder.lineStart += line.text.size();
-    if (coder.skipping)
+    if (coder.skipping) {
+      coder.skippedCr = line.text.ends_with('\r'); // a CR LF may be cut
       return;
+    }
   }
 }
 
@@ -130,7 +147,7 @@ void CodeBlock(LineCoder& coder, std::string_view text) {
       if (CodesLineByLine(settings))
         AppendLineCodes(settings, text, output.buffer);
       else
-        AppendInitials(text, output.buffer);
+        AppendGbkCode(settings, text, output.buffer);
     } else if (!CodesLineByLine(settings)) {
       if (!AppendInitialsOfUtf8(text, output.buffer))
         return CodeEachLine(coder, text);
@@ -168,7 +185,9 @@ void CodeBlock(LineCoder& coder, std::string_view text) {
 // ones start at data[begin]. Returns 0 when no cut is possible yet.
 std::size_t FindCut(const CodeSettings& settings, const char* data,
                     std::size_t begin, std::size_t end) {
-  if (CodesLineByLine(settings)) {
+  // GB18030's four-byte sequences hold bytes below 0x81 and need not end
+  // where such a byte stands: GB18030 is cut at the ends of lines too.
+  if (CodesLineByLine(settings) || settings.fourByte) {
     const void* lf = memrchr(data + begin, '\n', end - begin);
     return lf ? static_cast<const char*>(lf) - data + 1 : 0;
   }
@@ -199,23 +218,31 @@ std::size_t FindCut(const CodeSettings& settings, const char* data,
 
 } // namespace
 
-int CodeLineStream(const CodeSettings& settings, const StreamSettings& stream,
-                   std::istream& in, std::ostream& out, std::ostream& err) {
-  StreamOutput output{out, err, {}};
+StreamResult CodeLineStream(const CodeSettings& settings,
+                            const StreamSettings& stream, std::istream& in,
+                            std::ostream& out, std::ostream& err) {
+  StreamOutput output{out, err, stream.utf16, stream.bigEndian};
+  StreamInput source{in, stream};
   LineCoder coder{settings, output, {}, {}, {}};
   const std::size_t block = stream.blockSize;
   std::string input;            // the part of a line carried over, then a block
   std::size_t kept = 0;         // how many bytes of input are carried over
   bool atStart = !settings.gbk; // a UTF-8 byte-order mark may come
-  // Drops input[0, end) up to the LF that ends a line being skipped;
-  // returns how many bytes are left.
+  // Drops input[0, end) up to the LF that ends a line being skipped, and
+  // writes the line's end; returns how many bytes are left.
   const auto skip = [&](std::size_t end) -> std::size_t {
     const void* lf = std::memchr(input.data(), '\n', end);
-    if (!lf)
+    if (!lf) {
+      if (end > 0)
+        coder.skippedCr = input[end - 1] == '\r';
       return 0;
+    }
     const std::size_t rest = static_cast<const char*>(lf) - input.data() + 1;
+    const bool cr = rest >= 2 ? input[rest - 2] == '\r' : coder.skippedCr;
+    output.buffer += cr ? "\r\n" : "\n";
     std::memmove(input.data(), input.data() + rest, end - rest);
     coder.skipping = false;
+    coder.skippedCr = false;
     EndLine(coder);
     return end - rest;
   };
@@ -226,6 +253,7 @@ int CodeLineStream(const CodeSettings& settings, const StreamSettings& stream,
           input.resize(kept + block);
         } catch (const std::exception&) {
           // The line does not fit: what is held of it goes, and the rest.
+          coder.skippedCr = kept > 0 && input[kept - 1] == '\r';
           std::string().swap(input);
           ReleaseScratch(coder);
           kept = 0;
@@ -234,7 +262,7 @@ int CodeLineStream(const CodeSettings& settings, const StreamSettings& stream,
         }
       }
       const std::size_t count =
-          ReadBlock(in, stream, input.data() + kept, block);
+          ReadBlock(source, input.data() + kept, block);
       if (count == 0)
         break;
       std::size_t begin = kept, end = kept + count;
@@ -269,23 +297,23 @@ int CodeLineStream(const CodeSettings& settings, const StreamSettings& stream,
         const std::size_t size = coder.heldFrom;
         coder.heldFrom = 0;
         if (!WriteOutStart(output, size, stream.interactive))
-          return 1;
+          return {1, false};
       }
     }
-    if (in.bad()) {
+    if (ReadFailed(source)) {
       output.buffer.resize(coder.heldFrom);
       Report(output, "line", coder.line, "cannot read the input");
-      return 1;
+      return {1, false};
     }
     if (kept > 0 && !coder.skipping)
       CodeBlock(coder, std::string_view(input.data(), kept));
   } catch (const std::exception& e) {
     // Anything but memory: the same would befall every later line.
-    LeaveOut(coder, e.what(), true);
-    return 1;
+    output.buffer.resize(coder.heldFrom);
+    Report(output, "line", coder.line, std::string(e.what()) + ", stopped");
+    return {1, false};
   }
-  WriteOut(output, true);
-  return output.status;
+  return Finish(output, "lines");
 }
 
 } // namespace qorvane

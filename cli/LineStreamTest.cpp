@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace qorvane {
@@ -24,12 +25,17 @@ StreamRun CodeStream(const CodeSettings& settings, const std::string& input,
   std::istringstream in(input);
   std::ostringstream out, err;
   const int status =
-      CodeLineStream(settings, {blockSize, interactive}, in, out, err);
+      CodeLineStream(settings, {blockSize, interactive}, in, out, err).status;
   return {status, out.str(), err.str()};
 }
 
 CodeSettings Utf8() { return {}; }
 CodeSettings InGbk() { return {std::nullopt, INT32_MAX, true}; }
+CodeSettings Gb18030() {
+  CodeSettings settings = InGbk();
+  settings.fourByte = true;
+  return settings;
+}
 CodeSettings Options(std::int32_t options, bool gbk = false,
                      std::int32_t maxLen = INT32_MAX) {
   return {options, maxLen, gbk};
@@ -64,19 +70,25 @@ const StreamCase kStreamCases[] = {
      "\xEF\xBB\xBFZG\r\nG"},
     {"byte-order mark alone", Utf8(), "\xEF\xBB\xBF", "\xEF\xBB\xBF"},
     {"U+FEFF later is no GBK", Utf8(), "a\n\xEF\xBB\xBF中", "a\n?Z"},
-    {"start of a mark is text", Utf8(), "\xEF\xBB\n国", "G",
-     "line 1: invalid UTF-8 at byte 1, left out"},
+    {"start of a mark is text", Utf8(), "\xEF\xBB\n国", "\nG",
+     "line 1: invalid UTF-8 at byte 1, its code left empty"},
     // EF BB is the hanzi 锘 (nuo); BF is a lone lead byte before the LF.
     {"GBK takes EF BB BF as text", InGbk(), "\xEF\xBB\xBF\n", "N\xBF\n"},
-    {"invalid UTF-8 left out", Options(1), "中国\nab\xFF\n国\n",
-     "ZHONGGUO\nGUO\n", "line 2: invalid UTF-8 at byte 3, left out"},
+    {"invalid UTF-8 gives an empty line", Options(1), "中国\nab\xFF\n国\n",
+     "ZHONGGUO\n\nGUO\n",
+     "line 2: invalid UTF-8 at byte 3, its code left empty"},
     {"invalid UTF-8 after a mark", Utf8(), "\xEF\xBB\xBF\xC0\xAF\r\n国",
-     "\xEF\xBB\xBFG", "line 1: invalid UTF-8 at byte 1, left out"},
+     "\xEF\xBB\xBF\r\nG",
+     "line 1: invalid UTF-8 at byte 1, its code left empty"},
     {"invalid UTF-8 far into a long line", Utf8(),
-     test::Repeat("中国", 40) + "\xFF中\r\nab\n\xE4\xB8\xAD", "ab\nZ",
-     "line 1: invalid UTF-8 at byte 241, left out"},
+     test::Repeat("中国", 40) + "\xFF中\r\nab\n\xE4\xB8\xAD", "\r\nab\nZ",
+     "line 1: invalid UTF-8 at byte 241, its code left empty"},
     {"truncated sequence on a last line", Utf8(), "中\n\xE4\xB8", "Z\n",
-     "line 2: invalid UTF-8 at byte 1, left out"},
+     "line 2: invalid UTF-8 at byte 1, its code left empty"},
+    {"GB18030 four-byte sequence is one character", Gb18030(),
+     "\xD6\xD0\x95\x32\x82\x36\xBC\xD7\r\n\x81\x30\x81\x30",
+     "Z?J\r\n?"},
+    {"GB18030 pairs as in GBK", Gb18030(), Gbk("中国1\n给亍"), "ZG1\nGC"},
     {"options per line, cut per line", Options(1, false, 3), "中国\r\n你好\n",
      "ZHO\r\nNIH\n"},
     {"options drop nothing of the line ends", Options(0), "a b\nc\r\n",
@@ -143,6 +155,7 @@ TEST(LineStreamTest, Utf8BlocksCodeAsLinesDo) {
   const char* const pieces[] = {"中", "国",   "a",    " ",        "😀",
                                 "\r", "给亍", "\xFF", "\xE4\xB8", "\xC0\xAF"};
   std::string text, expected, errors;
+  std::uint64_t refused = 0;
   unsigned state = 1;
   for (int line = 1; line <= 400; ++line) {
     std::string body;
@@ -156,18 +169,30 @@ TEST(LineStreamTest, Utf8BlocksCodeAsLinesDo) {
     const std::string end = line % 3 == 0 ? "\r\n" : "\n";
     text += body + end;
     const std::optional<std::string> gbk = GbkFromUtf8(body);
-    if (gbk)
+    if (gbk) {
       expected += Utf8FromGbk(ConvertToInitials(*gbk)) + end;
-    else
-      errors += "pinyincode: line " + std::to_string(line) +
-                ": invalid UTF-8 at byte " +
-                std::to_string(FindInvalidUtf8(body) + 1) + ", left out\n";
+    } else {
+      // An empty line in its place, with its line end: a CR before the LF
+      // is part of it.
+      expected += body.ends_with('\r') && end == "\n" ? "\r\n" : end;
+      if (++refused <= kNamedRefusals)
+        errors += "pinyincode: line " + std::to_string(line) +
+                  ": invalid UTF-8 at byte " +
+                  std::to_string(FindInvalidUtf8(body) + 1) +
+                  ", its code left empty\n";
+    }
   }
-  ASSERT_NE(errors, "");
+  // Past the first few, refusals are only counted.
+  ASSERT_GT(refused, kNamedRefusals);
+  errors += "pinyincode: " + std::to_string(refused) +
+            " lines refused in all, the first 10 named above";
   for (const std::size_t block : {1, 4, 64, 1000}) {
     const StreamRun run = CodeStream(Utf8(), text, block);
     EXPECT_EQ(run.out, expected) << block;
-    EXPECT_EQ(run.err, errors) << block;
+    EXPECT_TRUE(run.err.starts_with(errors)) << block << '\n' << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'),
+              kNamedRefusals + 1)
+        << block;
     EXPECT_EQ(run.status, 1) << block;
   }
 }
@@ -176,7 +201,7 @@ TEST(LineStreamTest, ReportsOutputThatCannotBeWritten) {
   std::istringstream in("中国\n");
   std::ostringstream out, err;
   out.setstate(std::ios::badbit);
-  EXPECT_EQ(CodeLineStream(Utf8(), {}, in, out, err), 1);
+  EXPECT_EQ(CodeLineStream(Utf8(), {}, in, out, err).status, 1);
   EXPECT_EQ(err.str(), "pinyincode: cannot write the output\n");
 }
 

@@ -1,13 +1,17 @@
 #include "PinyinCodeCli.h"
 
 #include "CsvStream.h"
+#include "Encoding.h"
 #include "LineStream.h"
+#include "OutputFile.h"
 #include "TextCode.h"
 
 #include <qorvane/CodePage936.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <istream>
 #include <limits>
@@ -16,17 +20,18 @@
 #include <sstream>
 #include <string_view>
 
+#ifndef QORVANE_VERSION
+#define QORVANE_VERSION "unknown"
+#endif
+
 namespace qorvane {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: pinyincode [--options N [--max-len M]] [--encoding utf-8|gbk] "
-    "[TEXT...]\n"
+    "Usage: pinyincode [OPTIONS] [TEXT...]\n"
+    "       pinyincode [OPTIONS] [-i FILE] [-o FILE]\n"
     "       pinyincode --csv|--tsv [--column N|NAME] [--header "
-    "[--header-name NAME]]\n"
-    "                  [--options N [--max-len M]] [--encoding utf-8|gbk]\n"
-    "       either with [--readings legacy|phrases|names|all] "
-    "[--dictionary FILE]\n";
+    "[--header-name NAME]] [OPTIONS]\n";
 
 constexpr std::string_view kHelp = R"(
 Gives the pinyin code of Chinese text.
@@ -36,12 +41,11 @@ Without --options, each text becomes its initials code, the one the window's
 its run's letter (长 gives C); any other hanzi the upper-case initial of its
 reading, or nothing without one; one-byte characters stay as typed.
 
-With --options N, each text becomes its pinyin code under these option bits,
-combined by adding them:
+With --options N (0 to 7), each text becomes its pinyin code under these
+option bits, combined by adding them:
   1  whole syllables instead of initials (中国 gives ZHONGGUO)
   2  "?" for a character without a reading
   4  keep spaces, punctuation and other one-byte characters
-N is any 32-bit integer; a negative N gives empty results.
 
 With --readings M, hanzi are read in context instead (with or without
 --options); every other character is coded as above:
@@ -55,11 +59,14 @@ With --readings M, hanzi are read in context instead (with or without
            joined: 重庆 gives ZQ,CQ
 
 Options:
-  --options N       code with these option bits
-  --max-len M       cut each result to M bytes (with --options only; default:
-                    no limit; 0 or less gives empty results)
-  --encoding E      utf-8 (the default) or gbk, for input and output alike
-  --csv             read standard input as CSV and add a field to each row
+  --options N       code with these option bits, 0 to 7
+  --max-len M       cut each result to M bytes, 1 or more (with --options
+                    only; default: no limit)
+  --encoding E      of the input and the output: auto (the default), utf-8,
+                    gbk (also cp936, gb2312), gb18030 or utf-16
+  -i, --input F     read the file F instead of standard input
+  -o, --output F    write the file F instead of standard output
+  --csv             read the input as CSV and add a field to each row
   --tsv             the same for tab-separated text
   --column N|NAME   the field to code, counted from 1 (default: 1), or with
                     --header the header field of that name
@@ -69,49 +76,68 @@ Options:
   --readings M      legacy (default), phrases, names or all, as above
   --dictionary F    the user's own phrases, before the built-in ones: a line
                     per phrase, the phrase, a tab, its syllables separated by
-                    spaces; "#" starts a comment; in the --encoding of the
-                    text. A bad line is named and nothing is coded (status 2)
+                    spaces; "#" starts a comment. A bad line is named and
+                    nothing is coded (status 2)
+  --version         show the version
   -h, --help        show this help
   --                end of options
 
-With TEXT arguments, each is coded and printed on a line of its own. Without,
-standard input is read and each line gives one output line, with the same
-line end (LF, CR LF, or none on a last line).
+TEXT arguments are texts, not files: each is coded and printed on a line of
+its own (pinyincode 中国 prints ZG). To code a file, give it with -i or on
+standard input. Without TEXT, each line of the input gives exactly one
+output line, in order, with the same line end (LF, CR LF, or none on a last
+line).
 
-In utf-8, a character that code page 936 lacks becomes "?", and a result byte
-that is no GBK character is written as U+FFFD. A line that is not valid UTF-8
-is reported on standard error with its number and left out; the other lines
-are coded and the exit status is 1. In gbk, every byte but LF is text and
-passes as it is. In utf-8, a byte-order mark at the start of the input is
-carried to the output and not coded. A line too long for the memory left is
-named and left out as well. When the input is a terminal, each line is
-written as soon as it is typed.
+Encodings: with auto, a UTF-8 or UTF-16 byte-order mark decides; otherwise
+the input is UTF-8 if its start (up to its first non-ASCII bytes and 4 KiB
+more) is valid UTF-8, else GBK, with GB18030's four-byte sequences read as
+one character each. The choice holds for the whole input, and the output is
+written in the same encoding, with the byte-order mark if the input had one.
+TEXT arguments and the names given with --column and --header-name are
+taken as UTF-8, the terminal's encoding, and turned into the data's. In
+UTF-8 and UTF-16, a character that code page 936 lacks is coded as "?", as
+is a four-byte sequence of GB18030. In gbk, every byte but LF is text and
+passes as it is.
 
-With --csv or --tsv, standard input is read as RFC 4180 CSV (quoted fields,
-doubled quotes, line breaks inside quotes, CR LF or LF rows) or as
-tab-separated text with the same quoting, and each row is written back as it
-was with one more field at its end: the code of field N. The added field is
-quoted when it must be. A row without field N, or with a quote still open at
-the end of the input, is written unchanged and named by its row number, and
-the exit status is 1. A blank line is a row of one empty field. Names given
-with --column and --header-name are in the encoding of the data, as TEXT is.
+A line that cannot be coded (not valid UTF-8, too long for the memory)
+gives an empty line and is named on standard error with its number; after
+the first 10, a count follows at the end, with a hint where the input looks
+like another encoding. The other lines are coded and the exit status is 1.
 
-Exit status: 0 on success, 1 when a line or row was refused or the input or
-output failed, 2 for a bad command line or a header without the field that
---column names.
+With --csv or --tsv, rows are read as Python's csv module and Excel read
+them: quoted fields, doubled quotes, line breaks inside quotes, CR LF or LF
+rows; text after a field's closing quote still belongs to the field
+("特价"苹果 is 特价苹果), and a quote inside an unquoted field is text. Each
+row is written back as it was with one more field at its end: the code of
+field N, quoted when it must be. A row without field N, or whose field
+cannot be coded, gets an empty field and is named; a row whose quote is
+still open at the end of the input is written unchanged and named. A blank
+line is a row of one empty field. A header name is matched as it is, or
+else without spaces around it.
+
+With -o, the output goes to a temporary file beside F, which replaces F
+only when every line or row was written; a run that stops early (a read or
+write error) leaves F as it was.
+
+Exit status: 0 on success, 1 when a line or row was refused or the input
+or output failed, 2 for a bad command line or a header without the field
+that --column names.
 )";
 
 struct Settings {
   std::optional<std::int32_t> options;
   std::optional<std::int32_t> maxLen;
-  bool gbk = false;
+  Encoding encoding = Encoding::kAuto;
+  bool bigEndian = false; // of UTF-16 without a byte-order mark
   bool help = false;
+  bool version = false;
   std::optional<char> csvDelimiter;
   bool header = false;
   std::optional<std::string> headerName;
   std::optional<std::string> column;
   ReadingMode readings = ReadingMode::kLegacy;
   std::optional<std::string> dictionary;
+  std::optional<std::string> input, output;
   std::vector<std::string> texts;
 };
 
@@ -122,6 +148,20 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
   if (ec != std::errc() || ptr != end || text.empty())
     return std::nullopt;
   return value;
+}
+
+// The option that takes a value, by its short or long name; empty if none.
+std::string ValueOption(const std::string& name) {
+  if (name == "-i")
+    return "--input";
+  if (name == "-o")
+    return "--output";
+  for (const char* option :
+       {"--options", "--max-len", "--encoding", "--column", "--header-name",
+        "--readings", "--dictionary", "--input", "--output"})
+    if (name == option)
+      return name;
+  return {};
 }
 
 // Parses args into settings; returns an error message, or empty on success.
@@ -142,6 +182,10 @@ std::string ParseArgs(const std::vector<std::string>& args,
       settings.help = true;
       continue;
     }
+    if (arg == "--version") {
+      settings.version = true;
+      continue;
+    }
     if (arg == "--csv" || arg == "--tsv") {
       const char delimiter = arg == "--csv" ? ',' : '\t';
       if (settings.csvDelimiter && *settings.csvDelimiter != delimiter)
@@ -153,26 +197,28 @@ std::string ParseArgs(const std::vector<std::string>& args,
       settings.header = true;
       continue;
     }
-    std::string name = arg, value;
+    std::string given = arg, value;
     const std::size_t equals = arg.find('=');
-    const bool inlineValue = equals != std::string::npos;
+    const bool inlineValue = equals != std::string::npos && arg[1] == '-';
     if (inlineValue) {
-      name = arg.substr(0, equals);
+      given = arg.substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    if (name != "--options" && name != "--max-len" && name != "--encoding" &&
-        name != "--column" && name != "--header-name" && name != "--readings" &&
-        name != "--dictionary")
-      return "unknown option '" + name + "'";
+    const std::string name = ValueOption(given);
+    if (name.empty())
+      return "unknown option '" + given + "'";
     if (!inlineValue) {
       if (i + 1 == args.size())
-        return "option '" + name + "' needs a value";
+        return "option '" + given + "' needs a value";
       value = args[++i];
     }
     if (name == "--encoding") {
-      if (value != "utf-8" && value != "gbk")
-        return "--encoding must be utf-8 or gbk, not '" + value + "'";
-      settings.gbk = value == "gbk";
+      const std::optional<Encoding> encoding =
+          EncodingFromName(value, settings.bigEndian);
+      if (!encoding)
+        return "--encoding must be auto, utf-8, gbk, gb18030 or utf-16, not '" +
+               value + "'";
+      settings.encoding = *encoding;
       continue;
     }
     if (name == "--readings") {
@@ -187,14 +233,27 @@ std::string ParseArgs(const std::vector<std::string>& args,
       settings.dictionary = value;
       continue;
     }
+    if (name == "--input" || name == "--output") {
+      if (value.empty())
+        return name + " needs a file name";
+      (name == "--input" ? settings.input : settings.output) = value;
+      continue;
+    }
     if (name == "--column" || name == "--header-name") {
       (name == "--column" ? settings.column : settings.headerName) = value;
       continue;
     }
     const std::optional<std::int32_t> number = ParseInt32(value);
-    if (!number)
-      return name + " needs a 32-bit integer, not '" + value + "'";
-    (name == "--options" ? settings.options : settings.maxLen) = number;
+    if (name == "--options") {
+      if (!number || *number < 0 || *number > 7)
+        return "--options needs a number from 0 to 7, not '" + value + "'";
+      settings.options = number;
+    } else {
+      if (!number || *number < 1)
+        return "--max-len needs a number from 1 to 2147483647, not '" + value +
+               "'";
+      settings.maxLen = number;
+    }
   }
   if (settings.maxLen && !settings.options)
     return "--max-len needs --options: the initials code has no limit";
@@ -202,8 +261,10 @@ std::string ParseArgs(const std::vector<std::string>& args,
     if (settings.column || settings.header || settings.headerName)
       return "--column, --header and --header-name need --csv or --tsv";
   } else if (!settings.texts.empty()) {
-    return "--csv and --tsv read standard input, not TEXT arguments";
+    return "--csv and --tsv read the input, not TEXT arguments";
   }
+  if (settings.input && !settings.texts.empty())
+    return "--input and TEXT arguments exclude each other";
   if (settings.headerName && !settings.header)
     return "--header-name needs --header";
   if (settings.dictionary && settings.readings == ReadingMode::kLegacy)
@@ -232,12 +293,26 @@ std::string GetCsvSettings(const Settings& settings, CsvSettings& csv) {
   return {};
 }
 
-CodeSettings GetCodeSettings(const Settings& settings) {
+// Turns a name given on the command line, in UTF-8, into GBK data's
+// encoding; an error message, or empty.
+std::string ToGbk(std::string_view option, std::string& name) {
+  std::optional<std::string> gbk = GbkFromUtf8(name);
+  if (!gbk)
+    return std::string(option) + " is not valid UTF-8";
+  name = std::move(*gbk);
+  return {};
+}
+
+CodeSettings GetCodeSettings(const Settings& settings,
+                             const ChosenEncoding& encoding) {
   CodeSettings code;
   code.options = settings.options;
   code.maxLen =
       settings.maxLen.value_or(std::numeric_limits<std::int32_t>::max());
-  code.gbk = settings.gbk;
+  code.gbk = encoding.encoding == Encoding::kGbk ||
+             encoding.encoding == Encoding::kGb18030;
+  code.fourByte = encoding.encoding == Encoding::kGb18030;
+  code.fromUtf16 = encoding.encoding == Encoding::kUtf16;
   code.readings = settings.readings;
   return code;
 }
@@ -262,6 +337,108 @@ std::optional<UserDictionary> LoadDictionary(const std::string& path, bool gbk,
   return dictionary;
 }
 
+// Reads the start of the input, as much as ChooseEncoding wants.
+std::string ReadAhead(std::istream& in) {
+  constexpr std::size_t kBlock = std::size_t(1) << 16;
+  std::string ahead;
+  while (!IsEnoughToChoose(ahead)) {
+    const std::size_t size = ahead.size();
+    ahead.resize(size + kBlock);
+    in.read(ahead.data() + size, static_cast<std::streamsize>(kBlock));
+    const auto count = static_cast<std::size_t>(in.gcount());
+    ahead.resize(size + count);
+    if (count == 0)
+      break;
+  }
+  return ahead;
+}
+
+// The encoding of the input, from the command line and the start of it.
+ChosenEncoding GetEncoding(const Settings& settings, std::string_view ahead,
+                           bool interactive, std::ostream& err) {
+  if (settings.encoding == Encoding::kAuto)
+    return interactive ? ChosenEncoding{} : ChooseEncoding(ahead);
+  ChosenEncoding chosen{settings.encoding, settings.bigEndian, false};
+  if (chosen.encoding == Encoding::kUtf16) {
+    const ChosenEncoding marked = ChooseEncoding(ahead);
+    if (marked.encoding == Encoding::kUtf16)
+      chosen = marked;
+  }
+  if ((chosen.encoding == Encoding::kGbk ||
+       chosen.encoding == Encoding::kGb18030) &&
+      LooksLikeUtf8(ahead))
+    err << "pinyincode: warning: the input looks like UTF-8, which --encoding "
+           "gbk misreads; without --encoding it is read as UTF-8\n";
+  return chosen;
+}
+
+// Codes each TEXT argument onto a line of its own. Arguments are UTF-8;
+// with a GBK encoding they are coded and written in GBK, with UTF-16
+// written in it.
+StreamResult CodeTexts(const Settings& settings,
+                       const UserDictionary* dictionary, std::ostream& out,
+                       std::ostream& err) {
+  ChosenEncoding encoding{settings.encoding, settings.bigEndian, false};
+  if (encoding.encoding == Encoding::kAuto)
+    encoding = {};
+  CodeSettings code = GetCodeSettings(settings, encoding);
+  code.fromUtf16 = false;
+  code.dictionary = dictionary;
+  StreamOutput output{out, err, encoding.encoding == Encoding::kUtf16,
+                      encoding.bigEndian};
+  std::string result, gbk, gbkCode;
+  for (std::size_t i = 0; i < settings.texts.size(); ++i) {
+    const std::string& text = settings.texts[i];
+    std::optional<std::string> data = text;
+    if (code.gbk)
+      data = GbkFromUtf8(text);
+    result.clear();
+    if (!data || !AppendTextCode(code, *data, result, gbk, gbkCode))
+      Refuse(output, "argument", i + 1,
+             "invalid UTF-8 at byte " +
+                 std::to_string(FindInvalidUtf8(text) + 1) +
+                 ", its code left empty");
+    output.buffer += result;
+    output.buffer += '\n';
+    if (output.buffer.size() >= StreamSettings().blockSize &&
+        !WriteOut(output))
+      break;
+  }
+  return Finish(output, "arguments");
+}
+
+// Codes the input as lines, or as CSV or TSV rows.
+StreamResult CodeInput(const Settings& settings,
+                       const UserDictionary* dictionary, std::istream& in,
+                       std::ostream& out, std::ostream& err,
+                       bool interactive) {
+  StreamSettings stream;
+  stream.interactive = interactive;
+  if (!interactive)
+    stream.ahead = ReadAhead(in);
+  const ChosenEncoding encoding =
+      GetEncoding(settings, stream.ahead, interactive, err);
+  stream.utf16 = encoding.encoding == Encoding::kUtf16;
+  stream.bigEndian = encoding.bigEndian;
+  CodeSettings code = GetCodeSettings(settings, encoding);
+  code.dictionary = dictionary;
+  if (!settings.csvDelimiter)
+    return CodeLineStream(code, stream, in, out, err);
+  CsvSettings csv;
+  GetCsvSettings(settings, csv); // checked before anything was read
+  std::string error;
+  if (code.gbk) {
+    error = ToGbk("--header-name", csv.headerName);
+    if (error.empty())
+      error = ToGbk("--column", csv.columnName);
+  }
+  if (!error.empty()) {
+    err << "pinyincode: " << error << " (see pinyincode --help)\n";
+    return {2, false};
+  }
+  return CodeCsvStream(code, csv, stream, in, out, err);
+}
+
 } // namespace
 
 int RunCli(const std::vector<std::string>& args, std::istream& in,
@@ -275,46 +452,64 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
     err << "pinyincode: " << error << " (see pinyincode --help)\n";
     return 2;
   }
-  if (settings.help) {
-    out << kUsage << kHelp;
+  if (settings.help || settings.version) {
+    if (settings.help)
+      out << kUsage << kHelp;
+    else
+      out << "pinyincode " << QORVANE_VERSION << '\n';
     return out.flush() ? 0 : 1;
   }
 
-  CodeSettings code = GetCodeSettings(settings);
   std::optional<UserDictionary> dictionary;
   if (settings.dictionary) {
-    dictionary = LoadDictionary(*settings.dictionary, settings.gbk, err);
+    // The dictionary is in the encoding of the data; before anything is
+    // read, that is the one named, else UTF-8.
+    const bool gbk = settings.encoding == Encoding::kGbk ||
+                     settings.encoding == Encoding::kGb18030;
+    dictionary = LoadDictionary(*settings.dictionary, gbk, err);
     if (!dictionary)
       return 2; // before anything is coded
-    code.dictionary = &*dictionary;
   }
-  StreamSettings stream;
-  stream.interactive = inputIsTerminal;
-  if (settings.csvDelimiter)
-    return CodeCsvStream(code, csv, stream, in, out, err);
-  if (settings.texts.empty())
-    return CodeLineStream(code, stream, in, out, err);
 
-  int status = 0;
-  std::string result, gbk, gbkCode;
-  for (std::size_t i = 0; i < settings.texts.size(); ++i) {
-    const std::string& text = settings.texts[i];
-    result.clear();
-    if (!AppendTextCode(code, text, result, gbk, gbkCode)) {
-      err << "pinyincode: argument " << i + 1 << ": invalid UTF-8 at byte "
-          << FindInvalidUtf8(text) + 1 << ", left out\n";
-      status = 1;
-      continue;
+  std::ifstream inputFile;
+  std::istream* input = &in;
+  bool interactive = inputIsTerminal;
+  if (settings.input) {
+    inputFile.open(*settings.input, std::ios::binary);
+    if (!inputFile) {
+      err << "pinyincode: " << *settings.input
+          << ": cannot read it: " << std::strerror(errno) << '\n';
+      return 1;
     }
-    result += '\n';
-    if (!out.write(result.data(), static_cast<std::streamsize>(result.size())))
-      break;
+    input = &inputFile;
+    interactive = false;
   }
-  if (!out.flush()) {
-    err << "pinyincode: cannot write the output\n";
-    return 1;
+  OutputFile outputFile;
+  std::ostream* output = &out;
+  if (settings.output) {
+    if (!OpenOutputFile(*settings.output, outputFile, error)) {
+      err << "pinyincode: " << error << '\n';
+      return 1;
+    }
+    output = &outputFile.stream;
   }
-  return status;
+
+  const UserDictionary* words = dictionary ? &*dictionary : nullptr;
+  const StreamResult result =
+      settings.texts.empty()
+          ? CodeInput(settings, words, *input, *output, err, interactive)
+          : CodeTexts(settings, words, *output, err);
+
+  if (settings.output) {
+    const bool keep = result.complete && result.status != 2;
+    if (!CloseOutputFile(outputFile, keep, error)) {
+      err << "pinyincode: " << error << "; it is left as it was\n";
+      return 1;
+    }
+    if (!keep && !outputFile.tempPath.empty())
+      err << "pinyincode: " << *settings.output << " is left as it was\n";
+  }
+  return result.status;
 }
 
 } // namespace qorvane

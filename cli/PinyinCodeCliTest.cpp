@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "Encoding.h"
+
+#include <GbkLiteral.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace qorvane {
 namespace {
+
+using test::Gbk;
 
 struct CliRun {
   int status;
@@ -33,8 +41,6 @@ TEST(PinyinCodeCliTest, CodesWithOptionsAndLimit) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--options", "1", "中国"}, "ZHONGGUO\n"},
       {{"--options=1", "--max-len=3", "中国"}, "ZHO\n"},
-      {{"--options", "-1", "中国"}, "\n"},
-      {{"--options", "0", "--max-len", "0", "中国"}, "\n"},
       {{"--options", "7", "你好，世界。"}, "NIHAO,SHIJIE?\n"},
       {{"--options", "4", "--", "-x 中"}, "-X Z\n"},
   };
@@ -110,14 +116,15 @@ TEST(PinyinCodeCliTest, KeepsEachLineEndOfStandardInput) {
 TEST(PinyinCodeCliTest, ReportsInvalidUtf8LineAndGoesOn) {
   const CliRun run = RunWith({"--options", "1"}, "中国\nab\xFF\n国\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "ZHONGGUO\nGUO\n");
-  EXPECT_EQ(run.err, "pinyincode: line 2: invalid UTF-8 at byte 3, left out\n");
+  EXPECT_EQ(run.out, "ZHONGGUO\n\nGUO\n");
+  EXPECT_EQ(run.err,
+            "pinyincode: line 2: invalid UTF-8 at byte 3, its code left empty\n");
 }
 
 TEST(PinyinCodeCliTest, ReportsInvalidUtf8Argument) {
   const CliRun run = RunWith({"中", "\xC0\xAF", "国"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Z\nG\n");
+  EXPECT_EQ(run.out, "Z\n\nG\n");
   EXPECT_NE(run.err.find("argument 2: invalid UTF-8 at byte 1"),
             std::string::npos);
 }
@@ -143,6 +150,12 @@ TEST(PinyinCodeCliTest, RefusesBadCommandLines) {
       {"--options"},
       {"--options", "x"},
       {"--options", "2147483648"},
+      {"--options", "9", "中"},
+      {"--options", "-1", "中"},
+      {"--options", "1", "--max-len", "0", "中"},
+      {"-i"},
+      {"-i", "a.txt", "中"},
+      {"--encoding", "utf-32"},
       {"--max-len", "3", "中"},
       {"--encoding", "latin1"},
       {"--csv", "中"},
@@ -165,8 +178,10 @@ TEST(PinyinCodeCliTest, HelpNamesEveryFlag) {
   const CliRun run = RunWith({"--help"});
   EXPECT_EQ(run.status, 0);
   for (const char* flag :
-       {"--options", "--max-len", "--encoding", "gbk", "utf-8", "--csv",
-        "--tsv", "--column", "--header", "--header-name"})
+       {"--options", "--max-len", "--encoding", "gbk", "utf-8", "gb18030",
+        "utf-16", "--input", "--output", "--csv", "--tsv", "--column",
+        "--header", "--header-name", "--readings", "--dictionary",
+        "--version"})
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
 }
 
@@ -174,8 +189,130 @@ TEST(PinyinCodeCliTest, AddsACodeFieldToCsvRows) {
   const CliRun run = RunWith({"--csv", "--header", "--column", "名称"},
                              "编号,名称\r\n1,\"苹果,红\"\r\n2\r\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "编号,名称,拼音码\r\n1,\"苹果,红\",\"PG,H\"\r\n2\r\n");
-  EXPECT_EQ(run.err, "pinyincode: row 3: no field 2, written unchanged\n");
+  EXPECT_EQ(run.out, "编号,名称,拼音码\r\n1,\"苹果,红\",\"PG,H\"\r\n2,\r\n");
+  EXPECT_EQ(run.err, "pinyincode: row 3: no field 2, its code left empty\n");
+}
+
+// The encoding of the input is found from its start and the output written
+// in it: each case's input and output in the same encoding.
+TEST(PinyinCodeCliTest, WritesTheOutputInTheInputsEncoding) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input, out;
+  };
+  const auto utf16 = [](std::string_view utf8, bool bigEndian) {
+    std::string carry, out;
+    AppendUtf16FromUtf8(utf8, bigEndian, true, carry, out);
+    return out;
+  };
+  const std::string ascii = test::Repeat("ab,1\n", 20000); // past 64 KiB
+  const std::string asciiCode = test::Repeat("ab,1,ab\n", 20000);
+  const Case cases[] = {
+      {"UTF-8", {}, "北京烤鸭\n", "BJKY\n"},
+      {"UTF-8 with a mark", {"--csv"}, "\xEF\xBB\xBF名称\r\n", "\xEF\xBB\xBF名称,MC\r\n"},
+      {"GBK", {}, Gbk("北京烤鸭\r\n中国"), "BJKY\r\nZG"},
+      {"GBK CSV named in Chinese", {"--csv", "--header", "--column", "客户名称"},
+       Gbk("编号,客户名称\r\n1,北京烤鸭\r\n"),
+       Gbk("编号,客户名称,拼音码\r\n1,北京烤鸭,BJKY\r\n")},
+      {"GBK CSV, header name given", {"--csv", "--header", "--header-name", "代码"},
+       Gbk("名称\n苹果\n"), Gbk("名称,代码\n苹果,PG\n")},
+      {"ASCII start, then GBK", {"--csv"}, ascii + Gbk("苹果,2\n"),
+       asciiCode + Gbk("苹果,2,PG\n")},
+      {"GB18030 four-byte sequence", {"--options", "6"},
+       Gbk("中") + "\x95\x32\x82\x36" + Gbk("国\n"), "Z?G\n"},
+      {"forced GB18030", {"--encoding", "GB18030"},
+       "\x95\x32\x82\x36" + Gbk("国"), "?G"},
+      {"UTF-16 LE with a mark", {"--tsv"},
+       utf16("\xEF\xBB\xBF名称\t数量\r\n苹果\t3\r\n", false),
+       utf16("\xEF\xBB\xBF名称\t数量\tMC\r\n苹果\t3\tPG\r\n", false)},
+      {"UTF-16 BE with a mark", {}, utf16("\xEF\xBB\xBF中国😀\n", true),
+       utf16("\xEF\xBB\xBFZG?\n", true)},
+      {"forced UTF-16 without a mark", {"--encoding", "utf-16"},
+       utf16("中国\n", false), utf16("ZG\n", false)},
+      {"arguments in GBK", {"--encoding", "cp936", "北京"}, "", Gbk("BJ\n")},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunWith(c.args, c.input);
+    EXPECT_EQ(run.status, 0) << c.name;
+    EXPECT_EQ(run.out, c.out) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+  }
+}
+
+TEST(PinyinCodeCliTest, NamesTheFirstBadLinesAndHintsAtTheEncoding) {
+  const std::string gbkLines = test::Repeat(Gbk("北京烤鸭\n"), 30);
+  CliRun run = RunWith({"--encoding", "utf-8"}, gbkLines);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, std::string(30, '\n')) << "a line for each line";
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 11) << run.err;
+  EXPECT_NE(run.err.find("line 10: invalid UTF-8 at byte 1"), std::string::npos);
+  EXPECT_NE(run.err.find("30 lines refused in all, the first 10 named above; "
+                         "the input looks like GBK: --encoding gbk\n"),
+            std::string::npos)
+      << run.err;
+
+  run = RunWith({"--encoding", "gbk"}, "小米冰箱 1L\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.err.find("the input looks like UTF-8"), std::string::npos);
+}
+
+TEST(PinyinCodeCliTest, RefusesAHeaderWithoutTheFieldAndListsItsFields) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--csv", "--header", "--column", "名称"},
+       "the header has no field '名称'; its fields are '编号', '客户名称'"},
+      {{"--csv", "--header", "--column", "3"},
+       "--column 3 is beyond the header, whose fields are '编号', '客户名称'"},
+  };
+  for (const auto& [args, message] : cases) {
+    const CliRun run = RunWith(args, Gbk("编号,客户名称\n1,北京\n"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("row 1: " + message), std::string::npos) << run.err;
+  }
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+// -o writes a file beside the named one and renames it only when the run
+// has written every row: a refused header leaves the old file as it was.
+TEST(PinyinCodeCliTest, ReplacesTheOutputFileOnlyWhenEveryRowIsWritten) {
+  const std::string dir = testing::TempDir();
+  const std::string in = dir + "/goods.csv", out = dir + "/coded.csv";
+  std::ofstream(in, std::ios::binary) << "名称\n苹果\n";
+  std::ofstream(out, std::ios::binary) << "the good old file\n";
+
+  CliRun run = RunWith({"--csv", "--header", "--column", "编号", "-i", in, "-o", out});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(ReadFile(out), "the good old file\n");
+  EXPECT_NE(run.err.find(out + " is left as it was"), std::string::npos);
+
+  run = RunWith({"--csv", "--header", "--input", in, "--output", out});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(out), "名称,拼音码\n苹果,PG\n");
+
+  run = RunWith({"-i", dir + "/none.csv"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("none.csv: cannot read it: No such file or directory"),
+            std::string::npos)
+      << run.err;
+  // No temporary file is left behind.
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator(dir))
+    files += entry.path().string().find(".pinyincode-") != std::string::npos;
+  EXPECT_EQ(files, 0u);
+}
+
+TEST(PinyinCodeCliTest, TellsItsVersion) {
+  const CliRun run = RunWith({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.starts_with("pinyincode 1.")) << run.out;
 }
 
 TEST(PinyinCodeCliTest, FailsWhenOutputCannotBeWritten) {

@@ -1,15 +1,29 @@
 #include "StreamIo.h"
 
+#include "Encoding.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <istream>
 #include <ostream>
 
 namespace qorvane {
+namespace {
 
-std::size_t ReadBlock(std::istream& in, const StreamSettings& settings,
-                      char* data, std::size_t size) {
-  if (!settings.interactive) {
+// Reads up to size bytes as they come: those read ahead first, then the
+// stream's.
+std::size_t ReadRaw(StreamInput& input, char* data, std::size_t size) {
+  const std::string& ahead = input.settings.ahead;
+  if (input.aheadTaken < ahead.size()) {
+    const std::size_t count = std::min(size, ahead.size() - input.aheadTaken);
+    std::memcpy(data, ahead.data() + input.aheadTaken, count);
+    input.aheadTaken += count;
+    return count;
+  }
+  std::istream& in = input.in;
+  if (!input.settings.interactive) {
     in.read(data, static_cast<std::streamsize>(size));
     return static_cast<std::size_t>(in.gcount());
   }
@@ -36,26 +50,76 @@ std::size_t ReadBlock(std::istream& in, const StreamSettings& settings,
   return count;
 }
 
-bool WriteOut(StreamOutput& output, bool flush) {
-  return WriteOutStart(output, output.buffer.size(), flush);
+// The system's reason for the last failed call, after ": ", or nothing.
+std::string Reason(int error) {
+  return error == 0 ? std::string() : std::string(": ") + std::strerror(error);
 }
 
-bool WriteOutStart(StreamOutput& output, std::size_t size, bool flush) {
+} // namespace
+
+std::size_t ReadBlock(StreamInput& input, char* data, std::size_t size) {
+  if (!input.settings.utf16)
+    return ReadRaw(input, data, size);
+  while (input.decodedTaken == input.decoded.size()) {
+    input.decoded.clear();
+    input.decodedTaken = 0;
+    input.raw.resize(input.settings.blockSize);
+    const std::size_t count =
+        ReadRaw(input, input.raw.data(), input.raw.size());
+    AppendUtf8FromUtf16(std::string_view(input.raw.data(), count),
+                        input.settings.bigEndian, count == 0, input.carry,
+                        input.decoded);
+    if (count == 0)
+      break;
+  }
+  const std::size_t count =
+      std::min(size, input.decoded.size() - input.decodedTaken);
+  std::memcpy(data, input.decoded.data() + input.decodedTaken, count);
+  input.decodedTaken += count;
+  return count;
+}
+
+bool ReadFailed(const StreamInput& input) { return input.in.bad(); }
+
+bool WriteOut(StreamOutput& output, bool flush, bool atEnd) {
+  return WriteOutStart(output, output.buffer.size(), flush, atEnd);
+}
+
+bool WriteOutStart(StreamOutput& output, std::size_t size, bool flush,
+                   bool atEnd) {
   if (output.writeFailed)
     return false;
-  if (size > 0) {
-    output.out.write(output.buffer.data(), static_cast<std::streamsize>(size));
-    output.buffer.erase(0, size);
+  std::string_view bytes(output.buffer.data(), size);
+  if (output.utf16) {
+    output.encoded.clear();
+    AppendUtf16FromUtf8(bytes, output.bigEndian, atEnd, output.carry,
+                        output.encoded);
+    bytes = output.encoded;
   }
+  errno = 0;
+  if (!bytes.empty())
+    output.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  output.buffer.erase(0, size);
   if (flush)
     output.out.flush();
   if (!output.out) {
-    output.err << "pinyincode: cannot write the output\n";
+    output.err << "pinyincode: cannot write the output" << Reason(errno)
+               << '\n';
     output.writeFailed = true;
+    output.stopped = true;
     output.status = 1;
     return false;
   }
   return true;
+}
+
+void Refuse(StreamOutput& output, std::string_view kind, std::uint64_t number,
+            std::string_view what) {
+  WriteOut(output, true);
+  if (++output.refused <= kNamedRefusals)
+    output.err << "pinyincode: " << kind << ' ' << number << ": " << what
+               << '\n';
+  output.status = 1;
 }
 
 void Report(StreamOutput& output, std::string_view kind, std::uint64_t number,
@@ -63,6 +127,23 @@ void Report(StreamOutput& output, std::string_view kind, std::uint64_t number,
   WriteOut(output, true);
   output.err << "pinyincode: " << kind << ' ' << number << ": " << what << '\n';
   output.status = 1;
+  output.stopped = true;
+}
+
+StreamResult Finish(StreamOutput& output, std::string_view kinds) {
+  WriteOut(output, true, true);
+  // One bad line in a file says little of its encoding; many do.
+  const bool hint = !output.hint.empty() && output.refused > 1;
+  if (output.refused > kNamedRefusals || hint) {
+    output.err << "pinyincode: " << output.refused << ' ' << kinds
+               << " refused in all";
+    if (output.refused > kNamedRefusals)
+      output.err << ", the first " << kNamedRefusals << " named above";
+    if (hint)
+      output.err << "; " << output.hint;
+    output.err << '\n';
+  }
+  return {output.status, !output.stopped};
 }
 
 std::size_t CountLines(std::string_view text) {

@@ -8,40 +8,87 @@
 
 namespace qorvane {
 
-/// How standard input is read: in blocks of blockSize bytes, or from a
-/// terminal a line at a time, each line's output flushed at once.
+/// How the input is read: in blocks of blockSize bytes, or from a terminal
+/// a line at a time, each line's output flushed at once. ahead holds the
+/// bytes already read to choose the encoding; they come first. A UTF-16
+/// input is turned into UTF-8 as it is read and the output back into UTF-16
+/// as it is written, so that the coders see UTF-8 alone.
 struct StreamSettings {
   std::size_t blockSize = std::size_t(1) << 16;
   bool interactive = false;
+  std::string ahead{};
+  bool utf16 = false;
+  bool bigEndian = false; // of UTF-16
+};
+
+/// Where a stream reads from, and what it keeps between reads.
+struct StreamInput {
+  std::istream& in;
+  const StreamSettings& settings;
+  std::size_t aheadTaken = 0;
+  std::string raw{}, carry{}, decoded{}; // of UTF-16
+  std::size_t decodedTaken = 0;
 };
 
 /// Where the output goes: coded bytes gather in buffer and are written in
 /// blocks; a refused line or row is reported on err after everything before
-/// it has been written.
+/// it has been written. stopped tells that the output ends short of the
+/// input: a read or write failed, or memory ran out.
 struct StreamOutput {
   std::ostream& out;
   std::ostream& err;
-  std::string buffer;
+  bool utf16 = false;
+  bool bigEndian = false;
+  std::string buffer{};
   int status = 0;
   bool writeFailed = false;
+  bool stopped = false;
+  std::uint64_t refused = 0; // lines or rows refused, named or not
+  std::string hint{};          // what the summary suggests, if anything
+  std::string carry{}, encoded{}; // of UTF-16
+};
+
+/// What a stream gives back: the exit status, and whether every line or
+/// row of the input has its line or row in the output.
+struct StreamResult {
+  int status = 0;
+  bool complete = true;
 };
 
 /// Reads up to size bytes into data, or in interactive mode up to the end of
 /// a line; returns how many were read, 0 at the end of the input.
-std::size_t ReadBlock(std::istream& in, const StreamSettings& settings,
-                      char* data, std::size_t size);
+std::size_t ReadBlock(StreamInput& input, char* data, std::size_t size);
+
+/// Whether reading failed, rather than reached the end of the input.
+bool ReadFailed(const StreamInput& input);
 
 /// Writes out the buffer, and flushes the stream when flush is true; on
-/// failure reports it once and returns false.
-bool WriteOut(StreamOutput& output, bool flush = false);
+/// failure reports it once, with the system's reason, and returns false.
+/// atEnd tells that nothing more will be written.
+bool WriteOut(StreamOutput& output, bool flush = false, bool atEnd = false);
 
 /// Writes out the first size bytes of the buffer and takes them off it.
-bool WriteOutStart(StreamOutput& output, std::size_t size, bool flush);
+bool WriteOutStart(StreamOutput& output, std::size_t size, bool flush,
+                   bool atEnd = false);
 
-/// Writes out the buffer and then "pinyincode: KIND NUMBER: WHAT" on err;
-/// the exit status becomes 1.
+/// How many refused lines or rows are named one by one; the rest are only
+/// counted, in the summary.
+inline constexpr std::uint64_t kNamedRefusals = 10;
+
+/// Writes out the buffer and then "pinyincode: KIND NUMBER: WHAT" on err,
+/// for the first kNamedRefusals; the exit status becomes 1.
+void Refuse(StreamOutput& output, std::string_view kind, std::uint64_t number,
+            std::string_view what);
+
+/// Like Refuse, for a failure that ends the output: always named, and the
+/// output is marked stopped.
 void Report(StreamOutput& output, std::string_view kind, std::uint64_t number,
             std::string_view what);
+
+/// Writes out the rest and the summary of the refusals, when some went
+/// unnamed, or when more than one was refused and there is a hint; kinds
+/// is "lines" or "rows".
+StreamResult Finish(StreamOutput& output, std::string_view kinds);
 
 /// The UTF-8 byte-order mark, carried to the output, never coded.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -51,25 +51,25 @@ check "NUL kept" [ "$actual" = " a \\0 Z \\n" ]
 actual=$(printf 'a\0\326\320\n' | "$pinyincode" --encoding gbk | od -An -c | tr -s ' ')
 check "NUL kept in gbk" [ "$actual" = " a \\0 Z \\n" ]
 
-# Invalid UTF-8 in the middle of a file: that line is refused and named,
-# every other line is coded.
+# Invalid UTF-8 in the middle of a file: that line gives an empty line and
+# is named, every other line is coded in its place.
 printf '中国\nab\377cd\n给亍\n' >"$work/bad.txt"
 "$pinyincode" <"$work/bad.txt" >"$work/out" 2>"$work/err"
 status=$?
 check "invalid line: status 1" [ "$status" -eq 1 ]
-check "invalid line: others coded" [ "$(cat "$work/out")" = "$(printf 'ZG\nGC')" ]
+check "invalid line: an empty line, the others coded" [ "$(cat "$work/out")" = "$(printf 'ZG\n\nGC')" ]
 check "invalid line: named" grep -q '^pinyincode: line 2: invalid UTF-8 at byte 3' "$work/err"
 
-# A line that does not fit in the memory left: named, every line before it
-# written, the next line coded, status 1; no abort.
+# A line that does not fit in the memory left: an empty line, named, every
+# line before it written, the next line coded, status 1; no abort.
 if [ "$memory" = limited ]; then
   { echo 中国; yes 庄 | tr -d '\n' | head -c 60000000; echo; echo 国; } >"$work/huge.txt"
   (ulimit -v 200000; "$pinyincode" --options 1 <"$work/huge.txt") >"$work/out" 2>"$work/err"
   status=$?
   rm "$work/huge.txt"
   check "line too long for memory: status 1" [ "$status" -eq 1 ]
-  check "line too long for memory: others coded" [ "$(cat "$work/out")" = "$(printf 'ZHONGGUO\nGUO')" ]
-  check "line too long for memory: named" grep -q '^pinyincode: line 2: .*, left out$' "$work/err"
+  check "line too long for memory: an empty line, the others coded" [ "$(cat "$work/out")" = "$(printf 'ZHONGGUO\n\nGUO')" ]
+  check "line too long for memory: named" grep -q '^pinyincode: line 2: .*, its code left empty$' "$work/err"
 else
   echo "skipped: line too long for memory (sanitizers cannot run under a memory limit)"
 fi
@@ -83,8 +83,8 @@ printf '\357\273\277编号,名称\r\n1,"苹果,红"\r\n2\r\n3,"香""蕉"\r\n' >"
 "$pinyincode" --csv --header --column 名称 <"$work/goods.csv" >"$work/out" 2>"$work/err"
 status=$?
 check "CSV: status 1 for the short row" [ "$status" -eq 1 ]
-check "CSV: rows coded, short row unchanged" [ "$(cat "$work/out")" = "$(printf '\357\273\277编号,名称,拼音码\r\n1,"苹果,红","PG,H"\r\n2\r\n3,"香""蕉","X""J"\r\n')" ]
-check "CSV: short row named" [ "$(cat "$work/err")" = "pinyincode: row 3: no field 2, written unchanged" ]
+check "CSV: rows coded, short row with an empty code" [ "$(cat "$work/out")" = "$(printf '\357\273\277编号,名称,拼音码\r\n1,"苹果,红","PG,H"\r\n2,\r\n3,"香""蕉","X""J"\r\n')" ]
+check "CSV: short row named" [ "$(cat "$work/err")" = "pinyincode: row 3: no field 2, its code left empty" ]
 
 # From a terminal, each line is written as soon as it is read.
 if /usr/bin/python3 - "$pinyincode" <<'PY'

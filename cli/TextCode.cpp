@@ -1,5 +1,7 @@
 #include "TextCode.h"
 
+#include "Encoding.h"
+
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
 #include <qorvane/PinyinCode.h>
@@ -8,6 +10,11 @@ namespace qorvane {
 
 void AppendGbkCode(const CodeSettings& settings, std::string_view gbk,
                    std::string& code) {
+  std::string fromFourByte;
+  if (settings.fourByte && HasFourByteSequence(gbk)) {
+    AppendGbkFromGb18030(gbk, fromFourByte);
+    gbk = fromFourByte;
+  }
   if (settings.options)
     AppendPinyinCode(gbk, *settings.options, settings.maxLen, settings.readings,
                      code, settings.dictionary);
@@ -30,6 +37,14 @@ bool AppendTextCode(const CodeSettings& settings, std::string_view text,
   AppendGbkCode(settings, gbk, gbkCode);
   AppendUtf8FromGbk(gbkCode, code);
   return true;
+}
+
+std::string DecodeError(const CodeSettings& settings, std::uint64_t byte) {
+  // Reading UTF-16 leaves no byte that is not UTF-8 but for an unpaired
+  // surrogate or an odd last byte; its place in the UTF-8 would mislead.
+  if (settings.fromUtf16)
+    return "not valid UTF-16 (an unpaired surrogate or an odd last byte)";
+  return "invalid UTF-8 at byte " + std::to_string(byte);
 }
 
 } // namespace qorvane

@@ -17,6 +17,8 @@ struct CodeSettings {
   bool gbk = false;
   ReadingMode readings = ReadingMode::kLegacy;
   const UserDictionary* dictionary = nullptr; // may be null
+  bool fourByte = false;  // GBK read as GB18030: see AppendGbkFromGb18030
+  bool fromUtf16 = false; // the UTF-8 was read from UTF-16
 };
 
 /// Whether each line must be coded on its own: the pinyin code is cut line
@@ -26,7 +28,8 @@ inline bool CodesLineByLine(const CodeSettings& settings) {
   return settings.options || settings.readings != ReadingMode::kLegacy;
 }
 
-/// Appends the code of GBK text to code.
+/// Appends the code of GBK text to code; with fourByte, each four-byte
+/// GB18030 sequence is coded as "?".
 void AppendGbkCode(const CodeSettings& settings, std::string_view gbk,
                    std::string& code);
 
@@ -36,5 +39,9 @@ void AppendGbkCode(const CodeSettings& settings, std::string_view gbk,
 /// text is not valid.
 bool AppendTextCode(const CodeSettings& settings, std::string_view text,
                     std::string& code, std::string& gbk, std::string& gbkCode);
+
+/// Why text that AppendTextCode refused is refused, byte being the place
+/// of the first bad byte, counted from 1.
+std::string DecodeError(const CodeSettings& settings, std::uint64_t byte);
 
 } // namespace qorvane
