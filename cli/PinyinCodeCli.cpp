@@ -1,6 +1,7 @@
 #include "PinyinCodeCli.h"
 
 #include "CsvStream.h"
+#include "DictionaryFile.h"
 #include "LineStream.h"
 #include "TextCode.h"
 
@@ -69,8 +70,14 @@ Options:
   --readings M      legacy (default), phrases, names or all, as above
   --dictionary F    the user's own phrases, before the built-in ones: a line
                     per phrase, the phrase, a tab, its syllables separated by
-                    spaces; "#" starts a comment; in the --encoding of the
-                    text. A bad line is named and nothing is coded (status 2)
+                    spaces (zhong qing, zhong4 qing4 or zhòng qìng; ü as ü, v
+                    or u:); "#" starts a comment. A bad line is named and
+                    nothing is coded (status 2); a phrase given twice takes
+                    its last line, and both lines are named on standard error
+  --dictionary-encoding E
+                    the dictionary's own encoding, whatever --encoding says:
+                    auto (the default: a byte-order mark, else UTF-8 when the
+                    file is valid UTF-8, else GBK), utf-8 or gbk
   -h, --help        show this help
   --                end of options
 
@@ -112,6 +119,7 @@ struct Settings {
   std::optional<std::string> column;
   ReadingMode readings = ReadingMode::kLegacy;
   std::optional<std::string> dictionary;
+  std::optional<DictionaryEncoding> dictionaryEncoding;
   std::vector<std::string> texts;
 };
 
@@ -162,7 +170,7 @@ std::string ParseArgs(const std::vector<std::string>& args,
     }
     if (name != "--options" && name != "--max-len" && name != "--encoding" &&
         name != "--column" && name != "--header-name" && name != "--readings" &&
-        name != "--dictionary")
+        name != "--dictionary" && name != "--dictionary-encoding")
       return "unknown option '" + name + "'";
     if (!inlineValue) {
       if (i + 1 == args.size())
@@ -187,6 +195,13 @@ std::string ParseArgs(const std::vector<std::string>& args,
       settings.dictionary = value;
       continue;
     }
+    if (name == "--dictionary-encoding") {
+      settings.dictionaryEncoding = DictionaryEncodingFromName(value);
+      if (!settings.dictionaryEncoding)
+        return "--dictionary-encoding must be auto, utf-8 or gbk, not '" +
+               value + "'";
+      continue;
+    }
     if (name == "--column" || name == "--header-name") {
       (name == "--column" ? settings.column : settings.headerName) = value;
       continue;
@@ -208,6 +223,8 @@ std::string ParseArgs(const std::vector<std::string>& args,
     return "--header-name needs --header";
   if (settings.dictionary && settings.readings == ReadingMode::kLegacy)
     return "--dictionary needs --readings phrases, names or all";
+  if (settings.dictionaryEncoding && !settings.dictionary)
+    return "--dictionary-encoding needs --dictionary";
   return {};
 }
 
@@ -242,26 +259,6 @@ CodeSettings GetCodeSettings(const Settings& settings) {
   return code;
 }
 
-// Reads the user's dictionary named on the command line, in the encoding of
-// the text; on a bad line or an unreadable file, says where and returns
-// nullopt.
-std::optional<UserDictionary> LoadDictionary(const std::string& path, bool gbk,
-                                             std::ostream& err) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  if (!file || !(content << file.rdbuf())) {
-    err << "pinyincode: " << path << ": cannot read the dictionary\n";
-    return std::nullopt;
-  }
-  DictionaryError error;
-  std::optional<UserDictionary> dictionary = ParseUserDictionary(
-      content.str(), gbk ? DictionaryEncoding::kGbk : DictionaryEncoding::kUtf8,
-      error);
-  if (!dictionary)
-    err << "pinyincode: " << path << ": " << error.message << '\n';
-  return dictionary;
-}
-
 } // namespace
 
 int RunCli(const std::vector<std::string>& args, std::istream& in,
@@ -283,7 +280,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
   CodeSettings code = GetCodeSettings(settings);
   std::optional<UserDictionary> dictionary;
   if (settings.dictionary) {
-    dictionary = LoadDictionary(*settings.dictionary, settings.gbk, err);
+    dictionary = LoadDictionaryFile(
+        *settings.dictionary,
+        settings.dictionaryEncoding.value_or(DictionaryEncoding::kAuto), err);
     if (!dictionary)
       return 2; // before anything is coded
     code.dictionary = &*dictionary;
