@@ -40,8 +40,8 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 } // namespace
 
-std::optional<DictionaryEncoding> DictionaryEncodingFromName(
-    std::string_view name) {
+std::optional<DictionaryEncoding>
+DictionaryEncodingFromName(std::string_view name) {
   const std::string lower = Lower(name);
   if (lower == "auto")
     return DictionaryEncoding::kAuto;

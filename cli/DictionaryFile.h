@@ -12,8 +12,8 @@ namespace qorvane {
 /// The dictionary encoding named "auto", "utf-8" or "gbk", in any case, or
 /// as "utf8", "cp936" or "gb2312" (read as GBK, which holds it); else
 /// nullopt.
-std::optional<DictionaryEncoding> DictionaryEncodingFromName(
-    std::string_view name);
+std::optional<DictionaryEncoding>
+DictionaryEncodingFromName(std::string_view name);
 
 /// Reads and parses the user's dictionary at path. Each warning is written
 /// to err as "pinyincode: PATH: line N: ..."; on a file that cannot be read

@@ -17,26 +17,34 @@ namespace {
 
 // The letters of pinyin with a tone mark, as UTF-8, and the letter each
 // stands for in the table's spelling: ü is v there. GBK has the lower-case
-// ones in row 8 (0xA8A1 to 0xA8BA, and ń ň ǹ ḿ for the syllables n and m);
-// the upper-case ones and the combining marks of decomposed text come from
-// UTF-8 files. ê has no syllable of its own in the table, so it is not here.
+// vowels in row 8 (ā 0xA8A1 to ü 0xA8B9) and ń ň (0xA8BD, 0xA8BE) for the
+// syllable n; ǹ and ḿ, which code page 936 leaves out, the upper-case
+// letters and the combining marks of decomposed text come from UTF-8
+// files. ê (0xA8BA) has no syllable of its own in the table, so it is not
+// here.
 struct MarkedLetter {
   std::string_view utf8;
   char letter;
 };
+// clang-format off
 constexpr MarkedLetter kMarkedLetters[] = {
-    {"ā", 'a'}, {"á", 'a'}, {"ǎ", 'a'}, {"à", 'a'}, {"ē", 'e'}, {"é", 'e'},
-    {"ě", 'e'}, {"è", 'e'}, {"ī", 'i'}, {"í", 'i'}, {"ǐ", 'i'}, {"ì", 'i'},
-    {"ō", 'o'}, {"ó", 'o'}, {"ǒ", 'o'}, {"ò", 'o'}, {"ū", 'u'}, {"ú", 'u'},
-    {"ǔ", 'u'}, {"ù", 'u'}, {"ǖ", 'v'}, {"ǘ", 'v'}, {"ǚ", 'v'}, {"ǜ", 'v'},
-    {"ü", 'v'}, {"ń", 'n'}, {"ň", 'n'}, {"ǹ", 'n'}, {"ḿ", 'm'}, {"Ā", 'a'},
-    {"Á", 'a'}, {"Ǎ", 'a'}, {"À", 'a'}, {"Ē", 'e'}, {"É", 'e'}, {"Ě", 'e'},
-    {"È", 'e'}, {"Ī", 'i'}, {"Í", 'i'}, {"Ǐ", 'i'}, {"Ì", 'i'}, {"Ō", 'o'},
-    {"Ó", 'o'}, {"Ǒ", 'o'}, {"Ò", 'o'}, {"Ū", 'u'}, {"Ú", 'u'}, {"Ǔ", 'u'},
-    {"Ù", 'u'}, {"Ǖ", 'v'}, {"Ǘ", 'v'}, {"Ǚ", 'v'}, {"Ǜ", 'v'}, {"Ü", 'v'},
-    {"u\xCC\x88", 'v'}, {"U\xCC\x88", 'v'}, // u, combining diaeresis
+    {"ā", 'a'}, {"á", 'a'}, {"ǎ", 'a'}, {"à", 'a'},
+    {"ē", 'e'}, {"é", 'e'}, {"ě", 'e'}, {"è", 'e'},
+    {"ī", 'i'}, {"í", 'i'}, {"ǐ", 'i'}, {"ì", 'i'},
+    {"ō", 'o'}, {"ó", 'o'}, {"ǒ", 'o'}, {"ò", 'o'},
+    {"ū", 'u'}, {"ú", 'u'}, {"ǔ", 'u'}, {"ù", 'u'},
+    {"ǖ", 'v'}, {"ǘ", 'v'}, {"ǚ", 'v'}, {"ǜ", 'v'}, {"ü", 'v'},
+    {"ń", 'n'}, {"ň", 'n'}, {"ǹ", 'n'}, {"ḿ", 'm'},
+    {"Ā", 'a'}, {"Á", 'a'}, {"Ǎ", 'a'}, {"À", 'a'},
+    {"Ē", 'e'}, {"É", 'e'}, {"Ě", 'e'}, {"È", 'e'},
+    {"Ī", 'i'}, {"Í", 'i'}, {"Ǐ", 'i'}, {"Ì", 'i'},
+    {"Ō", 'o'}, {"Ó", 'o'}, {"Ǒ", 'o'}, {"Ò", 'o'},
+    {"Ū", 'u'}, {"Ú", 'u'}, {"Ǔ", 'u'}, {"Ù", 'u'},
+    {"Ǖ", 'v'}, {"Ǘ", 'v'}, {"Ǚ", 'v'}, {"Ǜ", 'v'}, {"Ü", 'v'},
+    {"u\xCC\x88", 'v'}, {"U\xCC\x88", 'v'}, // u and a combining diaeresis
     {"u:", 'v'}, {"U:", 'v'},                 // as CC-CEDICT writes ü
 };
+// clang-format on
 // The combining tone marks of decomposed text: macron, acute, caron, grave.
 constexpr std::string_view kCombiningTones[] = {"\xCC\x84", "\xCC\x81",
                                                 "\xCC\x8C", "\xCC\x80"};
@@ -213,9 +221,10 @@ std::optional<DictionaryEncoding> ResolveEncoding(std::string_view& text,
 
 } // namespace
 
-std::optional<UserDictionary> ParseUserDictionary(
-    std::string_view text, DictionaryEncoding encoding, DictionaryError& error,
-    std::vector<std::string>& warnings) {
+std::optional<UserDictionary>
+ParseUserDictionary(std::string_view text, DictionaryEncoding encoding,
+                    DictionaryError& error,
+                    std::vector<std::string>& warnings) {
   const std::optional<DictionaryEncoding> resolved =
       ResolveEncoding(text, encoding, error);
   if (!resolved)
