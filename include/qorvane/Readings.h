@@ -78,9 +78,9 @@ inline constexpr std::size_t kMaxUserPhraseChars = 8;
 /// On the first bad line (an unknown syllable, a count of syllables that
 /// differs from the phrase's characters, a character outside GBK or no
 /// hanzi, text that is not of the encoding) returns nullopt and says why in
-/// error. A phrase given twice takes its last line, and warnings gets a
-/// message naming both lines: "line 7: '银行' is also on line 3; line 7 is
-/// used". Messages are UTF-8, whatever the encoding.
+/// error. A phrase given twice takes its last line, and a message naming
+/// both lines is appended to warnings: "line 7: '银行' is also on line 3;
+/// line 7 is used". Messages are UTF-8, whatever the encoding.
 QORVANE_API std::optional<UserDictionary> ParseUserDictionary(
     std::string_view text, DictionaryEncoding encoding, DictionaryError& error,
     std::vector<std::string>& warnings);
