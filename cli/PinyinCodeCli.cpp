@@ -2,6 +2,7 @@
 
 #include "CsvStream.h"
 #include "Encoding.h"
+#include "DictionaryFile.h"
 #include "LineStream.h"
 #include "OutputFile.h"
 #include "TextCode.h"
@@ -17,7 +18,6 @@
 #include <limits>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string_view>
 
 #ifndef QORVANE_VERSION
@@ -76,8 +76,14 @@ Options:
   --readings M      legacy (default), phrases, names or all, as above
   --dictionary F    the user's own phrases, before the built-in ones: a line
                     per phrase, the phrase, a tab, its syllables separated by
-                    spaces; "#" starts a comment. A bad line is named and
-                    nothing is coded (status 2)
+                    spaces (zhong qing, zhong4 qing4 or zhòng qìng; ü as ü, v
+                    or u:); "#" starts a comment. A bad line is named and
+                    nothing is coded (status 2); a phrase given twice takes
+                    its last line, and both lines are named on standard error
+  --dictionary-encoding E
+                    the dictionary's own encoding, whatever --encoding says:
+                    auto (the default: a byte-order mark, else UTF-8 when the
+                    file is valid UTF-8, else GBK), utf-8 or gbk
   --version         show the version
   -h, --help        show this help
   --                end of options
@@ -138,6 +144,7 @@ struct Settings {
   ReadingMode readings = ReadingMode::kLegacy;
   std::optional<std::string> dictionary;
   std::optional<std::string> input, output;
+  std::optional<DictionaryEncoding> dictionaryEncoding;
   std::vector<std::string> texts;
 };
 
@@ -158,7 +165,8 @@ std::string ValueOption(const std::string& name) {
     return "--output";
   for (const char* option :
        {"--options", "--max-len", "--encoding", "--column", "--header-name",
-        "--readings", "--dictionary", "--input", "--output"})
+        "--readings", "--dictionary", "--dictionary-encoding", "--input",
+        "--output"})
     if (name == option)
       return name;
   return {};
@@ -239,6 +247,13 @@ std::string ParseArgs(const std::vector<std::string>& args,
       (name == "--input" ? settings.input : settings.output) = value;
       continue;
     }
+    if (name == "--dictionary-encoding") {
+      settings.dictionaryEncoding = DictionaryEncodingFromName(value);
+      if (!settings.dictionaryEncoding)
+        return "--dictionary-encoding must be auto, utf-8 or gbk, not '" +
+               value + "'";
+      continue;
+    }
     if (name == "--column" || name == "--header-name") {
       (name == "--column" ? settings.column : settings.headerName) = value;
       continue;
@@ -269,6 +284,8 @@ std::string ParseArgs(const std::vector<std::string>& args,
     return "--header-name needs --header";
   if (settings.dictionary && settings.readings == ReadingMode::kLegacy)
     return "--dictionary needs --readings phrases, names or all";
+  if (settings.dictionaryEncoding && !settings.dictionary)
+    return "--dictionary-encoding needs --dictionary";
   return {};
 }
 
@@ -315,26 +332,6 @@ CodeSettings GetCodeSettings(const Settings& settings,
   code.fromUtf16 = encoding.encoding == Encoding::kUtf16;
   code.readings = settings.readings;
   return code;
-}
-
-// Reads the user's dictionary named on the command line, in the encoding of
-// the text; on a bad line or an unreadable file, says where and returns
-// nullopt.
-std::optional<UserDictionary> LoadDictionary(const std::string& path, bool gbk,
-                                             std::ostream& err) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  if (!file || !(content << file.rdbuf())) {
-    err << "pinyincode: " << path << ": cannot read the dictionary\n";
-    return std::nullopt;
-  }
-  DictionaryError error;
-  std::optional<UserDictionary> dictionary = ParseUserDictionary(
-      content.str(), gbk ? DictionaryEncoding::kGbk : DictionaryEncoding::kUtf8,
-      error);
-  if (!dictionary)
-    err << "pinyincode: " << path << ": " << error.message << '\n';
-  return dictionary;
 }
 
 // Reads the start of the input, as much as ChooseEncoding wants.
@@ -462,11 +459,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
 
   std::optional<UserDictionary> dictionary;
   if (settings.dictionary) {
-    // The dictionary is in the encoding of the data; before anything is
-    // read, that is the one named, else UTF-8.
-    const bool gbk = settings.encoding == Encoding::kGbk ||
-                     settings.encoding == Encoding::kGb18030;
-    dictionary = LoadDictionary(*settings.dictionary, gbk, err);
+    dictionary = LoadDictionaryFile(
+        *settings.dictionary,
+        settings.dictionaryEncoding.value_or(DictionaryEncoding::kAuto), err);
     if (!dictionary)
       return 2; // before anything is coded
   }

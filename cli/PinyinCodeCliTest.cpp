@@ -107,6 +107,51 @@ TEST(PinyinCodeCliTest, UserDictionaryComesFirstAndABadLineStopsBeforeCoding) {
   EXPECT_EQ(run.out, "");
 }
 
+// The dictionary is read in its own encoding, found by itself unless named,
+// whatever the encoding of the text; it reads 重庆 as ZQ, not the built-in
+// CQ. A file that cannot be read is named with the system's reason.
+TEST(PinyinCodeCliTest, ReadsTheDictionaryInItsOwnEncoding) {
+  const std::string dir = testing::TempDir();
+  const std::string gbk = dir + "/gbk-words.txt",
+                    bom = dir + "/bom-words.txt",
+                    twice = dir + "/twice-words.txt",
+                    none = dir + "/no-such-words.txt";
+  std::ofstream(gbk, std::ios::binary) << "\xD6\xD8\xC7\xEC\tzhong4 qing4\n";
+  std::ofstream(bom, std::ios::binary) << "\xEF\xBB\xBF重庆\tzhòng qìng\r\n";
+  std::ofstream(twice, std::ios::binary)
+      << "重庆\tchong qing\n重庆\tzhong qing\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {{"--dictionary", gbk}, "重庆\n", 0, "ZQ\n", ""},
+      {{"--dictionary", gbk, "--dictionary-encoding", "GB2312"},
+       "重庆\n", 0, "ZQ\n", ""},
+      {{"--dictionary", bom, "--encoding", "gbk"}, "\xD6\xD8\xC7\xEC\n", 0,
+       "ZQ\n", ""},
+      {{"--dictionary", gbk, "--dictionary-encoding", "utf8"}, "重庆\n", 2,
+       "", "pinyincode: " + gbk + ": line 1: the phrase is not valid UTF-8\n"},
+      {{"--dictionary", twice}, "重庆\n", 0, "ZQ\n",
+       "pinyincode: " + twice +
+           ": line 2: '重庆' is also on line 1; line 2 is used\n"},
+      {{"--dictionary", none}, "重庆\n", 2, "",
+       "pinyincode: " + none + ": No such file or directory\n"},
+      {{"--dictionary", dir}, "重庆\n", 2, "",
+       "pinyincode: " + dir + ": Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--readings", "phrases"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun run = RunWith(args, c.input);
+    EXPECT_EQ(run.status, c.status) << c.args[1];
+    EXPECT_EQ(run.out, c.out) << c.args[1];
+    EXPECT_EQ(run.err, c.err) << c.args[1];
+  }
+}
+
 TEST(PinyinCodeCliTest, KeepsEachLineEndOfStandardInput) {
   const CliRun run = RunWith({}, "中国\r\n给亍\n\n中国abc 123");
   EXPECT_EQ(run.status, 0);
@@ -165,6 +210,9 @@ TEST(PinyinCodeCliTest, RefusesBadCommandLines) {
       {"--csv", "--column", "0"},
       {"--csv", "--column", "名称"},
       {"--csv", "--header-name", "代码"},
+      {"--dictionary-encoding", "gbk", "--readings", "phrases", "中"},
+      {"--readings", "phrases", "--dictionary", "x.txt",
+       "--dictionary-encoding", "latin1"},
   };
   for (const auto& args : bad) {
     const CliRun run = RunWith(args);
@@ -181,7 +229,7 @@ TEST(PinyinCodeCliTest, HelpNamesEveryFlag) {
        {"--options", "--max-len", "--encoding", "gbk", "utf-8", "gb18030",
         "utf-16", "--input", "--output", "--csv", "--tsv", "--column",
         "--header", "--header-name", "--readings", "--dictionary",
-        "--version"})
+        "--dictionary-encoding", "--version"})
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
 }
 

@@ -7,18 +7,84 @@
 #include "UserPhrases.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace qorvane {
 namespace {
 
+// The letters of pinyin with a tone mark, as UTF-8, and the letter each
+// stands for in the table's spelling: ü is v there. GBK has the lower-case
+// vowels in row 8 (ā 0xA8A1 to ü 0xA8B9) and ń ň (0xA8BD, 0xA8BE) for the
+// syllable n; ǹ and ḿ, which code page 936 leaves out, the upper-case
+// letters and the combining marks of decomposed text come from UTF-8
+// files. ê (0xA8BA) has no syllable of its own in the table, so it is not
+// here.
+struct MarkedLetter {
+  std::string_view utf8;
+  char letter;
+};
+// clang-format off
+constexpr MarkedLetter kMarkedLetters[] = {
+    {"ā", 'a'}, {"á", 'a'}, {"ǎ", 'a'}, {"à", 'a'},
+    {"ē", 'e'}, {"é", 'e'}, {"ě", 'e'}, {"è", 'e'},
+    {"ī", 'i'}, {"í", 'i'}, {"ǐ", 'i'}, {"ì", 'i'},
+    {"ō", 'o'}, {"ó", 'o'}, {"ǒ", 'o'}, {"ò", 'o'},
+    {"ū", 'u'}, {"ú", 'u'}, {"ǔ", 'u'}, {"ù", 'u'},
+    {"ǖ", 'v'}, {"ǘ", 'v'}, {"ǚ", 'v'}, {"ǜ", 'v'}, {"ü", 'v'},
+    {"ń", 'n'}, {"ň", 'n'}, {"ǹ", 'n'}, {"ḿ", 'm'},
+    {"Ā", 'a'}, {"Á", 'a'}, {"Ǎ", 'a'}, {"À", 'a'},
+    {"Ē", 'e'}, {"É", 'e'}, {"Ě", 'e'}, {"È", 'e'},
+    {"Ī", 'i'}, {"Í", 'i'}, {"Ǐ", 'i'}, {"Ì", 'i'},
+    {"Ō", 'o'}, {"Ó", 'o'}, {"Ǒ", 'o'}, {"Ò", 'o'},
+    {"Ū", 'u'}, {"Ú", 'u'}, {"Ǔ", 'u'}, {"Ù", 'u'},
+    {"Ǖ", 'v'}, {"Ǘ", 'v'}, {"Ǚ", 'v'}, {"Ǜ", 'v'}, {"Ü", 'v'},
+    {"u\xCC\x88", 'v'}, {"U\xCC\x88", 'v'}, // u and a combining diaeresis
+    {"u:", 'v'}, {"U:", 'v'},                 // as CC-CEDICT writes ü
+};
+// clang-format on
+// The combining tone marks of decomposed text: macron, acute, caron, grave.
+constexpr std::string_view kCombiningTones[] = {"\xCC\x84", "\xCC\x81",
+                                                "\xCC\x8C", "\xCC\x80"};
+
+// A UTF-8 syllable as the table spells it: tone marks taken off, ü as v,
+// a tone number 0 to 5 at the end dropped (5 and 0 both mark the neutral
+// tone), ASCII letters in lower case.
+std::string Toneless(std::string_view utf8) {
+  std::string plain;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::string_view rest = utf8.substr(pos);
+    const auto marked = std::find_if(
+        std::begin(kMarkedLetters), std::end(kMarkedLetters),
+        [&](const MarkedLetter& m) { return rest.starts_with(m.utf8); });
+    if (marked != std::end(kMarkedLetters)) {
+      plain += marked->letter;
+      pos += marked->utf8.size();
+      continue;
+    }
+    const auto tone =
+        std::find_if(std::begin(kCombiningTones), std::end(kCombiningTones),
+                     [&](std::string_view t) { return rest.starts_with(t); });
+    if (tone != std::end(kCombiningTones)) {
+      pos += tone->size();
+      continue;
+    }
+    const char c = utf8[pos++];
+    plain += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  if (plain.size() > 1 && plain.back() >= '0' && plain.back() <= '5')
+    plain.pop_back();
+  return plain;
+}
+
 // The syllable number of a user's syllable, or 0: the table's spellings,
-// lower or upper case, ü written v (lüe also as lve or nve); not the empty
-// entry, nor jv, qv, xv, which are spelt ju, qu, xu.
-unsigned SyllableNumber(std::string_view text) {
-  std::string lower;
-  for (char c : text)
-    lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+// with or without tones, lower or upper case, ü written v or ü (lüe also
+// as lve or nve); not the empty entry, nor jv, qv, xv, which are spelt ju,
+// qu, xu.
+unsigned SyllableNumber(std::string_view utf8) {
+  std::string lower = Toneless(utf8);
   if (lower == "lve")
     lower = "lue";
   else if (lower == "nve")
@@ -85,8 +151,19 @@ bool ParseLine(std::string_view line, std::size_t number,
                 "more than " + std::to_string(kMaxUserPhraseChars) +
                     " characters",
                 error);
+  // The syllables are read in UTF-8 whatever the file's encoding, so that
+  // the tone-marked letters of GBK's row 8 are the same letters as in a
+  // UTF-8 file, and a message quoting a syllable is UTF-8 as well.
+  std::string utf8;
+  if (encoding == DictionaryEncoding::kUtf8) {
+    utf8 = line.substr(tab + 1);
+    if (FindInvalidUtf8(utf8) != std::string_view::npos)
+      return Fail(number, "the syllables are not valid UTF-8", error);
+  } else {
+    utf8 = Utf8FromGbk(line.substr(tab + 1));
+  }
   syllables.clear();
-  std::string_view rest = line.substr(tab + 1);
+  std::string_view rest = utf8;
   while (!(rest = Trimmed(rest)).empty()) {
     const std::size_t end = rest.find_first_of(" \t");
     const std::string_view syllable = rest.substr(0, end);
@@ -106,12 +183,57 @@ bool ParseLine(std::string_view line, std::size_t number,
   return true;
 }
 
-} // namespace
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-std::optional<UserDictionary> ParseUserDictionary(std::string_view text,
+// The encoding the text is read in, with a UTF-8 byte-order mark taken off
+// text; nullopt, and why in error, for a text that cannot be read so.
+std::optional<DictionaryEncoding> ResolveEncoding(std::string_view& text,
                                                   DictionaryEncoding encoding,
                                                   DictionaryError& error) {
-  std::map<std::string, std::vector<std::uint16_t>> phrases;
+  // Notepad's "Unicode" is UTF-16: neither FF FE nor FE FF starts a GBK
+  // character, so the mark is named whatever the encoding asked for.
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+    Fail(1,
+         "the text is UTF-16 (it starts with a UTF-16 byte-order mark); save "
+         "it as UTF-8 or GBK",
+         error);
+    return std::nullopt;
+  }
+  if (text.starts_with(kUtf8Bom)) {
+    // EF BB is a GBK hanzi: read as GBK, the mark would become a phrase's
+    // first character.
+    if (encoding == DictionaryEncoding::kGbk) {
+      Fail(1, "the text starts with a UTF-8 byte-order mark but is read as GBK",
+           error);
+      return std::nullopt;
+    }
+    text.remove_prefix(kUtf8Bom.size());
+    return DictionaryEncoding::kUtf8;
+  }
+  if (encoding != DictionaryEncoding::kAuto)
+    return encoding;
+  // GBK hanzi seldom make valid UTF-8 for more than a few characters, and
+  // ASCII alone reads the same in both.
+  return FindInvalidUtf8(text) == std::string_view::npos
+             ? DictionaryEncoding::kUtf8
+             : DictionaryEncoding::kGbk;
+}
+
+} // namespace
+
+std::optional<UserDictionary>
+ParseUserDictionary(std::string_view text, DictionaryEncoding encoding,
+                    DictionaryError& error,
+                    std::vector<std::string>& warnings) {
+  const std::optional<DictionaryEncoding> resolved =
+      ResolveEncoding(text, encoding, error);
+  if (!resolved)
+    return std::nullopt;
+  struct Entry {
+    std::vector<std::uint16_t> syllables;
+    std::size_t line;
+  };
+  std::map<std::string, Entry> phrases;
   std::size_t number = 0;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
@@ -129,18 +251,32 @@ std::optional<UserDictionary> ParseUserDictionary(std::string_view text,
       continue;
     std::string gbk;
     std::vector<std::uint16_t> syllables;
-    if (!ParseLine(line, number, encoding, gbk, syllables, error))
+    if (!ParseLine(line, number, *resolved, gbk, syllables, error))
       return std::nullopt;
-    phrases[gbk] = std::move(syllables);
+    auto [entry, added] = phrases.try_emplace(gbk);
+    if (!added)
+      warnings.push_back("line " + std::to_string(number) + ": '" +
+                         Utf8FromGbk(gbk) + "' is also on line " +
+                         std::to_string(entry->second.line) + "; line " +
+                         std::to_string(number) + " is used");
+    entry->second = {std::move(syllables), number};
   }
   auto parsed = std::make_shared<UserPhrases>();
-  for (auto& [gbk, syllables] : phrases) {
+  for (auto& [gbk, entry] : phrases) {
     ReadingPhrase phrase{gbk, {}};
-    std::copy(syllables.begin(), syllables.end(), phrase.syllables.begin());
+    std::copy(entry.syllables.begin(), entry.syllables.end(),
+              phrase.syllables.begin());
     parsed->phrases.push_back(phrase);
   }
   error = {};
   return UserDictionary{std::move(parsed)};
+}
+
+std::optional<UserDictionary> ParseUserDictionary(std::string_view text,
+                                                  DictionaryEncoding encoding,
+                                                  DictionaryError& error) {
+  std::vector<std::string> warnings;
+  return ParseUserDictionary(text, encoding, error, warnings);
 }
 
 } // namespace qorvane

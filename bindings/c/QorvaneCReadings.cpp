@@ -36,11 +36,14 @@ const qorvane::UserDictionary* Of(const qorvane_dictionary* dictionary) {
   return dictionary ? &dictionary->dictionary : nullptr;
 }
 
-// Runs a job in a reading mode; an unknown mode is an error of its own.
+// Runs a job in a reading mode. An unknown mode is an error of its own, and
+// so is a dictionary with the legacy code, which reads no phrases: the
+// caller meant the dictionary to count, and it would not.
 template <typename Job>
-ptrdiff_t InMode(int readings, char* out, size_t out_size, Job job) {
+ptrdiff_t InMode(int readings, const qorvane_dictionary* dictionary, char* out,
+                 size_t out_size, Job job) {
   const std::optional<qorvane::ReadingMode> mode = ModeOf(readings);
-  if (!mode) {
+  if (!mode || (dictionary && *mode == qorvane::ReadingMode::kLegacy)) {
     if (out_size > 0)
       out[0] = '\0';
     return QORVANE_INVALID_ARGUMENT;
@@ -100,26 +103,28 @@ ptrdiff_t qorvane_initials_readings_gbk(const char* text, size_t length,
                                         int readings,
                                         const qorvane_dictionary* dictionary,
                                         char* out, size_t out_size) {
-  return InMode(readings, out, out_size, [&](qorvane::ReadingMode mode) {
-    return Guarded(out, out_size, [&] {
-      return Deliver(
-          qorvane::ConvertToInitials(View(text, length), mode, Of(dictionary)),
-          out, out_size);
-    });
-  });
+  return InMode(
+      readings, dictionary, out, out_size, [&](qorvane::ReadingMode mode) {
+        return Guarded(out, out_size, [&] {
+          return Deliver(qorvane::ConvertToInitials(View(text, length), mode,
+                                                    Of(dictionary)),
+                         out, out_size);
+        });
+      });
 }
 
 ptrdiff_t qorvane_initials_readings_utf8(const char* text, size_t length,
                                          int readings,
                                          const qorvane_dictionary* dictionary,
                                          char* out, size_t out_size) {
-  return InMode(readings, out, out_size, [&](qorvane::ReadingMode mode) {
-    if (mode == qorvane::ReadingMode::kLegacy)
-      return InitialsInUtf8(text, length, out, out_size);
-    return InUtf8(text, length, out, out_size, [&](std::string_view gbk) {
-      return qorvane::ConvertToInitials(gbk, mode, Of(dictionary));
-    });
-  });
+  return InMode(
+      readings, dictionary, out, out_size, [&](qorvane::ReadingMode mode) {
+        if (mode == qorvane::ReadingMode::kLegacy)
+          return InitialsInUtf8(text, length, out, out_size);
+        return InUtf8(text, length, out, out_size, [&](std::string_view gbk) {
+          return qorvane::ConvertToInitials(gbk, mode, Of(dictionary));
+        });
+      });
 }
 
 ptrdiff_t qorvane_code_readings_gbk(const char* text, size_t length,
@@ -127,13 +132,14 @@ ptrdiff_t qorvane_code_readings_gbk(const char* text, size_t length,
                                     int readings,
                                     const qorvane_dictionary* dictionary,
                                     char* out, size_t out_size) {
-  return InMode(readings, out, out_size, [&](qorvane::ReadingMode mode) {
-    return Guarded(out, out_size, [&] {
-      return Deliver(qorvane::GetPinyinCode(View(text, length), options,
-                                            max_len, mode, Of(dictionary)),
-                     out, out_size);
-    });
-  });
+  return InMode(
+      readings, dictionary, out, out_size, [&](qorvane::ReadingMode mode) {
+        return Guarded(out, out_size, [&] {
+          return Deliver(qorvane::GetPinyinCode(View(text, length), options,
+                                                max_len, mode, Of(dictionary)),
+                         out, out_size);
+        });
+      });
 }
 
 ptrdiff_t qorvane_code_readings_utf8(const char* text, size_t length,
@@ -141,12 +147,13 @@ ptrdiff_t qorvane_code_readings_utf8(const char* text, size_t length,
                                      int readings,
                                      const qorvane_dictionary* dictionary,
                                      char* out, size_t out_size) {
-  return InMode(readings, out, out_size, [&](qorvane::ReadingMode mode) {
-    return InUtf8(text, length, out, out_size, [&](std::string_view gbk) {
-      return qorvane::GetPinyinCode(gbk, options, max_len, mode,
-                                    Of(dictionary));
-    });
-  });
+  return InMode(
+      readings, dictionary, out, out_size, [&](qorvane::ReadingMode mode) {
+        return InUtf8(text, length, out, out_size, [&](std::string_view gbk) {
+          return qorvane::GetPinyinCode(gbk, options, max_len, mode,
+                                        Of(dictionary));
+        });
+      });
 }
 
 } // extern "C"

@@ -246,6 +246,37 @@ static void TestReadings(void) {
                                        dictionary, out, sizeof out) == 2 &&
             strcmp(out, "ZD") == 0,
         "the user's reading comes first: \"%s\"", out);
+  /* The legacy code reads no phrases: a dictionary there is refused by
+   * every job rather than left unread. */
+  for (i = 0; i < 4; ++i) {
+    ptrdiff_t length = 0;
+    memset(out, 'x', sizeof out);
+    switch (i) {
+    case 0:
+      length = qorvane_initials_readings_utf8("长大", 6, QORVANE_READINGS_LEGACY,
+                                              dictionary, out, sizeof out);
+      break;
+    case 1:
+      length = qorvane_initials_readings_gbk("\xB3\xA4\xB4\xF3", 4,
+                                             QORVANE_READINGS_LEGACY,
+                                             dictionary, out, sizeof out);
+      break;
+    case 2:
+      length = qorvane_code_readings_utf8("长大", 6, 0, QORVANE_NO_LIMIT,
+                                          QORVANE_READINGS_LEGACY, dictionary,
+                                          out, sizeof out);
+      break;
+    case 3:
+      length = qorvane_code_readings_gbk("\xB3\xA4\xB4\xF3", 4, 0,
+                                         QORVANE_NO_LIMIT,
+                                         QORVANE_READINGS_LEGACY, dictionary,
+                                         out, sizeof out);
+      break;
+    }
+    CHECK(length == QORVANE_INVALID_ARGUMENT && out[0] == '\0',
+          "job %d: a dictionary with the legacy code gave %d", (int)i,
+          (int)length);
+  }
   qorvane_dictionary_free(dictionary);
   qorvane_dictionary_free(NULL);
 

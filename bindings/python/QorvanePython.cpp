@@ -45,16 +45,18 @@ qorvane::ReadingMode GetReadings(const std::string& name) {
   return *mode;
 }
 
-// A user's dictionary from its text: str is UTF-8, bytes GBK.
+// A user's dictionary from its text: str is UTF-8, bytes GBK. A phrase
+// given twice is a UserWarning, raised where the Dictionary is made.
 qorvane::UserDictionary ParseDictionary(const py::handle& text) {
   qorvane::DictionaryError error;
+  std::vector<std::string> warnings;
   std::optional<qorvane::UserDictionary> dictionary;
   if (PyBytes_Check(text.ptr())) {
     dictionary = qorvane::ParseUserDictionary(
         std::string_view(
             PyBytes_AS_STRING(text.ptr()),
             static_cast<std::size_t>(PyBytes_GET_SIZE(text.ptr()))),
-        qorvane::DictionaryEncoding::kGbk, error);
+        qorvane::DictionaryEncoding::kGbk, error, warnings);
   } else if (PyUnicode_Check(text.ptr())) {
     Py_ssize_t size = 0;
     const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
@@ -62,20 +64,33 @@ qorvane::UserDictionary ParseDictionary(const py::handle& text) {
       throw py::error_already_set();
     dictionary = qorvane::ParseUserDictionary(
         std::string_view(utf8, static_cast<std::size_t>(size)),
-        qorvane::DictionaryEncoding::kUtf8, error);
+        qorvane::DictionaryEncoding::kUtf8, error, warnings);
   } else {
     throw py::type_error(std::string("the dictionary's text is ") +
                          Py_TYPE(text.ptr())->tp_name + ", not str or bytes");
   }
+  // The warnings come before a bad line's error, as pinyincode writes them;
+  // under "-W error" the first one is raised instead.
+  for (const std::string& warning : warnings)
+    if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) < 0)
+      throw py::error_already_set();
   if (!dictionary)
     throw py::value_error(error.message);
   return *dictionary;
 }
 
-const qorvane::UserDictionary* GetDictionary(const py::handle& dictionary) {
+// The dictionary, or null for None. The legacy code reads no phrases, so a
+// dictionary there is refused, as pinyincode refuses it, rather than left
+// unread without a word.
+const qorvane::UserDictionary* GetDictionary(const py::handle& dictionary,
+                                             qorvane::ReadingMode readings) {
   if (dictionary.is_none())
     return nullptr;
-  return dictionary.cast<const qorvane::UserDictionary*>();
+  const auto* parsed = dictionary.cast<const qorvane::UserDictionary*>();
+  if (readings == qorvane::ReadingMode::kLegacy)
+    throw py::value_error("a dictionary needs readings 'phrases', 'names' or "
+                          "'all': the legacy code reads no phrases");
+  return parsed;
 }
 
 // Where a text was in the call, for the error messages.
@@ -277,9 +292,8 @@ PYBIND11_MODULE(qorvane, module) {
       "initials",
       [](const py::handle& text, const std::string& readings,
          const py::handle& dictionary) {
-        return Code(
-            {true, 0, 0, GetReadings(readings), GetDictionary(dictionary)},
-            text);
+        const qorvane::ReadingMode mode = GetReadings(readings);
+        return Code({true, 0, 0, mode, GetDictionary(dictionary, mode)}, text);
       },
       py::arg("text"), py::arg("readings") = "legacy",
       py::arg("dictionary") = py::none(),
@@ -291,17 +305,18 @@ PYBIND11_MODULE(qorvane, module) {
       "readings reads hanzi in context instead: 'phrases' (重庆银行 gives\n"
       "CQYH), 'names' (单雄信 gives SXX), 'all' (every reading, for search\n"
       "keys: 重庆 gives ZQ,CQ); dictionary, a Dictionary, comes before the\n"
-      "built-in phrases there.\n\n"
+      "built-in phrases there, and needs one of those readings.\n\n"
       "text is a str, bytes (GBK) or an iterable of them; the result has\n"
-      "the same form. Raises ValueError for a str with a lone surrogate,\n"
-      "TypeError for anything else.");
+      "the same form. Raises ValueError for a str with a lone surrogate or\n"
+      "a dictionary with readings='legacy', TypeError for anything else.");
 
   module.def(
       "code",
       [](const py::handle& text, std::int32_t options, const py::handle& maxLen,
          const std::string& readings, const py::handle& dictionary) {
-        return Code({false, options, GetMaxLen(maxLen), GetReadings(readings),
-                     GetDictionary(dictionary)},
+        const qorvane::ReadingMode mode = GetReadings(readings);
+        return Code({false, options, GetMaxLen(maxLen), mode,
+                     GetDictionary(dictionary, mode)},
                     text);
       },
       py::arg("text"), py::arg("options") = 0, py::arg("max_len") = py::none(),
@@ -316,16 +331,20 @@ PYBIND11_MODULE(qorvane, module) {
       "    'ZHONGGUO'\n\n"
       "readings and dictionary as for initials().\n\n"
       "text is a str, bytes (GBK) or an iterable of them; the result has\n"
-      "the same form. Raises ValueError for a str with a lone surrogate,\n"
-      "TypeError for anything else.");
+      "the same form. Raises ValueError for a str with a lone surrogate or\n"
+      "a dictionary with readings='legacy', TypeError for anything else.");
 
   py::class_<qorvane::UserDictionary>(
       module, "Dictionary",
       "Dictionary(text)\n--\n\n"
       "A user's own phrases and readings for the 'phrases', 'names' and\n"
       "'all' readings: a line per phrase, the phrase, a tab, its syllables\n"
-      "separated by spaces; '#' starts a comment. text is a str, or bytes\n"
-      "in GBK. Raises ValueError naming the first bad line.")
+      "separated by spaces, with or without tones (zhong qing, zhong4\n"
+      "qing4 or zhòng qìng; ü as ü, v or u:); '#' starts a comment. text is\n"
+      "a str, or bytes in GBK; a UTF-8 byte-order mark at the start is\n"
+      "skipped. Raises ValueError naming the first bad line (a UTF-16\n"
+      "byte-order mark makes line 1 bad). A phrase given twice takes its\n"
+      "last line, with a UserWarning that names both lines.")
       .def(py::init(&ParseDictionary), py::arg("text"));
 
   module.attr("FULL_SYLLABLE") = qorvane::pcFullSyllable;

@@ -10,6 +10,13 @@ __version__: str
 Readings = Literal["legacy", "phrases", "names", "all"]
 
 class Dictionary:
+    """A user's phrases: a line per phrase, the phrase, a tab, its syllables
+    (with or without tones: zhong qing, zhong4 qing4, zhòng qìng); a str, or
+    bytes in GBK. A bad line raises ValueError; a phrase given twice takes
+    its last line with a UserWarning. Used only with readings 'phrases',
+    'names' or 'all': with 'legacy', initials() and code() raise
+    ValueError."""
+
     def __init__(self, text: str | bytes) -> None: ...
 
 @overload

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <qorvane/Export.h>
 #include <qorvane/PinyinCode.h> // the option bits
@@ -47,7 +48,10 @@ struct UserDictionary {
   std::shared_ptr<const struct UserPhrases> phrases;
 };
 
-enum class DictionaryEncoding { kUtf8, kGbk };
+/// The encoding of a user's dictionary, which need not be that of the text
+/// it codes. kAuto lets a byte-order mark decide, else reads UTF-8 when the
+/// whole text is valid UTF-8, else GBK.
+enum class DictionaryEncoding { kUtf8, kGbk, kAuto };
 
 /// Where and why a user's dictionary is bad: a line number from 1 and a
 /// message naming the line.
@@ -60,13 +64,28 @@ struct DictionaryError {
 inline constexpr std::size_t kMaxUserPhraseChars = 8;
 
 /// Parses a user's dictionary: a line per phrase, the phrase (hanzi of GBK,
-/// at most kMaxUserPhraseChars), a tab, its syllables separated by spaces
-/// (toneless, ü written v: lv, nve or nue); "#" starts a comment, blank
-/// lines are skipped, line ends may be "\n" or "\r\n". On the first bad line
-/// (an unknown syllable, a count of syllables that differs from the
-/// phrase's characters, a character outside GBK or no hanzi, text that is
-/// not of the encoding) returns nullopt and says why in error. A phrase
-/// given twice takes its last line.
+/// at most kMaxUserPhraseChars), a tab, its syllables separated by spaces;
+/// "#" starts a comment, blank lines are skipped, line ends may be "\n" or
+/// "\r\n". A syllable is written as the user writes pinyin: in either case,
+/// with or without tones, as tone marks (dà, lǚ, nüè) or as a tone number
+/// 0 to 5 at its end (da4, lv3, nu:3); ü may be written ü, v or u:, and lüe
+/// and nüe also lue and nue. In a GBK dictionary the tone-marked letters are
+/// those of GBK's row 8 (ā 0xA8A1 to ü 0xA8B9). A UTF-8 byte-order mark at
+/// the start is skipped (and makes kAuto read UTF-8; with kGbk it is an
+/// error); a UTF-16 one is an error on line 1 that says to save the file as
+/// UTF-8 or GBK.
+///
+/// On the first bad line (an unknown syllable, a count of syllables that
+/// differs from the phrase's characters, a character outside GBK or no
+/// hanzi, text that is not of the encoding) returns nullopt and says why in
+/// error. A phrase given twice takes its last line, and a message naming
+/// both lines is appended to warnings: "line 7: '银行' is also on line 3;
+/// line 7 is used". Messages are UTF-8, whatever the encoding.
+QORVANE_API std::optional<UserDictionary> ParseUserDictionary(
+    std::string_view text, DictionaryEncoding encoding, DictionaryError& error,
+    std::vector<std::string>& warnings);
+
+/// ParseUserDictionary without the warnings.
 QORVANE_API std::optional<UserDictionary> ParseUserDictionary(std::string_view text,
                                                   DictionaryEncoding encoding,
                                                   DictionaryError& error);

@@ -10,8 +10,9 @@
  * with a buffer of length + 1 bytes, as with snprintf.
  *
  * A negative return is an error: QORVANE_INVALID_UTF8 (see
- * qorvane_invalid_utf8_offset), QORVANE_OUT_OF_MEMORY or
- * QORVANE_INTERNAL_ERROR; the buffer then holds the empty string where
+ * qorvane_invalid_utf8_offset), QORVANE_OUT_OF_MEMORY,
+ * QORVANE_INTERNAL_ERROR or, for the reading modes,
+ * QORVANE_INVALID_ARGUMENT; the buffer then holds the empty string where
  * out_size allows. No function keeps state, allocates memory that the
  * caller must free, or lets an exception through, and all of them may be
  * called from many threads at once. */
@@ -81,10 +82,14 @@ QORVANE_C_API int qorvane_readings_from_name(const char* name, size_t length);
 typedef struct qorvane_dictionary qorvane_dictionary;
 
 /* Parses a dictionary: a line per phrase, the phrase, a tab, its syllables
- * separated by spaces; "#" starts a comment. The text is GBK when gbk is
- * not 0, else UTF-8. Returns a dictionary that the caller frees with
- * qorvane_dictionary_free, or NULL: then *error_line (when error_line is
- * not NULL) is the number of the first bad line, or 0 when memory ran out. */
+ * separated by spaces, with or without tones (zhong qing, zhong4 qing4 or
+ * zhòng qìng; ü as ü, v or u:); "#" starts a comment. The text is GBK when
+ * gbk is not 0, else UTF-8; a UTF-8 byte-order mark is skipped, and a
+ * UTF-16 one makes line 1 bad. Returns a dictionary that the caller frees
+ * with qorvane_dictionary_free, or NULL: then *error_line (when error_line
+ * is not NULL) is the number of the first bad line, or 0 when memory ran
+ * out. A phrase given twice takes its last line; unlike pinyincode and the
+ * Python module, this interface does not say so. */
 QORVANE_C_API qorvane_dictionary* qorvane_dictionary_new(const char* text,
                                                          size_t length,
                                                          int gbk,
@@ -92,7 +97,10 @@ QORVANE_C_API qorvane_dictionary* qorvane_dictionary_new(const char* text,
 QORVANE_C_API void qorvane_dictionary_free(qorvane_dictionary* dictionary);
 
 /* The initials code and the pinyin code in a reading mode, with a user's
- * dictionary or NULL. An unknown mode gives QORVANE_INVALID_ARGUMENT. */
+ * dictionary or NULL. An unknown mode gives QORVANE_INVALID_ARGUMENT, and
+ * so does a dictionary with QORVANE_READINGS_LEGACY, which reads no phrases
+ * (as pinyincode refuses --dictionary without --readings phrases, names or
+ * all). */
 QORVANE_C_API ptrdiff_t qorvane_initials_readings_gbk(
     const char* text, size_t length, int readings,
     const qorvane_dictionary* dictionary, char* out, size_t out_size);

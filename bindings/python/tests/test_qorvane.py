@@ -174,3 +174,37 @@ def test_user_dictionary_comes_first_and_a_bad_line_is_named():
         qorvane.Dictionary("长大\tzhang da\n乐园\tle\n")
     with pytest.raises(ValueError, match="readings"):
         qorvane.initials("长大", readings="pinyin")
+
+
+# 重庆 read otherwise than the built-in CQ, so that a result shows whether
+# the dictionary was used.
+ZQ = "重庆\tzhong qing\n"
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda d: qorvane.initials("重庆", dictionary=d),
+        lambda d: qorvane.initials("重庆".encode("gbk"), "legacy", d),
+        lambda d: qorvane.initials(["重庆", "银行"], dictionary=d),
+        lambda d: qorvane.code("重庆", FULL, dictionary=d),
+        lambda d: qorvane.code(iter([b"\xd6\xd8\xc7\xec"]), readings="legacy",
+                               dictionary=d),
+    ],
+)
+def test_a_dictionary_without_a_reading_mode_is_refused(call):
+    with pytest.raises(ValueError, match="dictionary needs readings"):
+        call(qorvane.Dictionary(ZQ))
+
+
+def test_a_phrase_given_twice_is_warned_of_and_its_last_line_used():
+    with pytest.warns(UserWarning) as caught:
+        ours = qorvane.Dictionary("重庆\tchong qing\n# ours\n" + ZQ)
+    assert [str(w.message) for w in caught] == [
+        "line 3: '重庆' is also on line 1; line 3 is used"]
+    assert caught[0].filename == __file__
+    assert qorvane.initials("重庆", "phrases", ours) == "ZQ"
+    # Tones and a byte-order mark, as an editor may save the file.
+    marked = qorvane.Dictionary("\ufeff重庆\tzhòng qing4\n")
+    assert qorvane.code("重庆", FULL, readings="phrases",
+                        dictionary=marked) == "ZHONGQING"

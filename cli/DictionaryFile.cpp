@@ -1,0 +1,77 @@
+#include "DictionaryFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+namespace qorvane {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+// The whole file, or nullopt with errno telling why.
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr)
+    return std::nullopt;
+  std::string content;
+  char block[1 << 16];
+  std::size_t read;
+  // A directory opens on Linux and fails on the first read, with EISDIR.
+  while ((read = std::fread(block, 1, sizeof block, file)) > 0)
+    content.append(block, read);
+  const bool failed = std::ferror(file) != 0;
+  const int readError = errno;
+  std::fclose(file);
+  if (failed) {
+    errno = readError;
+    return std::nullopt;
+  }
+  return content;
+}
+
+} // namespace
+
+std::optional<DictionaryEncoding>
+DictionaryEncodingFromName(std::string_view name) {
+  const std::string lower = Lower(name);
+  if (lower == "auto")
+    return DictionaryEncoding::kAuto;
+  if (lower == "utf-8" || lower == "utf8")
+    return DictionaryEncoding::kUtf8;
+  if (lower == "gbk" || lower == "cp936" || lower == "gb2312")
+    return DictionaryEncoding::kGbk;
+  return std::nullopt;
+}
+
+std::optional<UserDictionary> LoadDictionaryFile(const std::string& path,
+                                                 DictionaryEncoding encoding,
+                                                 std::ostream& err) {
+  errno = 0;
+  const std::optional<std::string> content = ReadFile(path);
+  if (!content) {
+    err << "pinyincode: " << path << ": "
+        << (errno != 0 ? std::strerror(errno) : "cannot read the dictionary")
+        << '\n';
+    return std::nullopt;
+  }
+  DictionaryError error;
+  std::vector<std::string> warnings;
+  std::optional<UserDictionary> dictionary =
+      ParseUserDictionary(*content, encoding, error, warnings);
+  for (const std::string& warning : warnings)
+    err << "pinyincode: " << path << ": " << warning << '\n';
+  if (!dictionary)
+    err << "pinyincode: " << path << ": " << error.message << '\n';
+  return dictionary;
+}
+
+} // namespace qorvane
