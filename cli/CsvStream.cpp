@@ -160,6 +160,19 @@ std::string WriteRow(CsvCoder& coder, std::size_t lineEnd) {
 
 bool IsRowEnd(char c) { return c == '\r' || c == '\n'; }
 
+// Takes the text of the field from pos up to next (npos: the end of the
+// block) into the row; returns where it stopped.
+std::size_t TakeText(CsvCoder& coder, std::string_view block, std::size_t pos,
+                     std::size_t next) {
+  if (next == std::string_view::npos)
+    next = block.size();
+  const std::string_view text = block.substr(pos, next - pos);
+  coder.row += text;
+  if (KeepsField(coder))
+    coder.field += text;
+  return next;
+}
+
 // Reads block into the row; writes each row that ends. Returns why the
 // header cannot be used, or empty.
 std::string ReadRows(CsvCoder& coder, std::string_view block) {
@@ -206,36 +219,20 @@ std::string ReadRows(CsvCoder& coder, std::string_view block) {
       coder.row += c;
       ++pos;
       break;
-    case FieldState::kUnquoted: {
-      std::size_t next =
-          block.find_first_of(std::string_view(stops, 3), pos);
-      if (next == std::string_view::npos)
-        next = block.size();
-      const std::string_view text = block.substr(pos, next - pos);
-      coder.row += text;
-      if (KeepsField(coder))
-        coder.field += text;
-      pos = next;
+    case FieldState::kUnquoted:
+      pos = TakeText(coder, block, pos,
+                     block.find_first_of(std::string_view(stops, 3), pos));
       if (pos < block.size())
         coder.state = FieldState::kStart; // the delimiter or line end
       break;
-    }
-    case FieldState::kQuoted: {
-      std::size_t next = block.find('"', pos);
-      if (next == std::string_view::npos)
-        next = block.size();
-      const std::string_view text = block.substr(pos, next - pos);
-      coder.row += text;
-      if (KeepsField(coder))
-        coder.field += text;
-      pos = next;
+    case FieldState::kQuoted:
+      pos = TakeText(coder, block, pos, block.find('"', pos));
       if (pos < block.size()) {
         coder.row += '"';
         ++pos;
         coder.state = FieldState::kQuoteInQuoted;
       }
       break;
-    }
     }
   }
   return {};
