@@ -301,7 +301,7 @@ StreamResult CodeCsvStream(const CodeSettings& settings, const CsvSettings& csv,
         break;
     }
     if (ReadFailed(source)) {
-      Report(output, "row", coder.number, "cannot read the input");
+      Report(output, "row", coder.number, ReadFailure(source));
       return {1, false};
     }
     if (coder.crEnded || !coder.row.empty()) {

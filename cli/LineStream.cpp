@@ -302,7 +302,7 @@ StreamResult CodeLineStream(const CodeSettings& settings,
     }
     if (ReadFailed(source)) {
       output.buffer.resize(coder.heldFrom);
-      Report(output, "line", coder.line, "cannot read the input");
+      Report(output, "line", coder.line, ReadFailure(source));
       return {1, false};
     }
     if (kept > 0 && !coder.skipping)

@@ -334,14 +334,18 @@ CodeSettings GetCodeSettings(const Settings& settings,
   return code;
 }
 
-// Reads the start of the input, as much as ChooseEncoding wants.
-std::string ReadAhead(std::istream& in) {
+// Reads the start of the input, as much as ChooseEncoding wants; error
+// gets the system's reason if a read fails.
+std::string ReadAhead(std::istream& in, int& error) {
   constexpr std::size_t kBlock = std::size_t(1) << 16;
   std::string ahead;
   while (!IsEnoughToChoose(ahead)) {
     const std::size_t size = ahead.size();
     ahead.resize(size + kBlock);
+    errno = 0;
     in.read(ahead.data() + size, static_cast<std::streamsize>(kBlock));
+    if (in.bad())
+      error = errno;
     const auto count = static_cast<std::size_t>(in.gcount());
     ahead.resize(size + count);
     if (count == 0)
@@ -412,7 +416,7 @@ StreamResult CodeInput(const Settings& settings,
   StreamSettings stream;
   stream.interactive = interactive;
   if (!interactive)
-    stream.ahead = ReadAhead(in);
+    stream.ahead = ReadAhead(in, stream.aheadError);
   const ChosenEncoding encoding =
       GetEncoding(settings, stream.ahead, interactive, err);
   stream.utf16 = encoding.encoding == Encoding::kUtf16;

@@ -344,6 +344,14 @@ TEST(PinyinCodeCliTest, ReplacesTheOutputFileOnlyWhenEveryRowIsWritten) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadFile(out), "名称,拼音码\n苹果,PG\n");
 
+  // A read that fails stops the run: what was written is not kept.
+  run = RunWith({"-i", dir, "-o", out});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot read the input: Is a directory"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadFile(out), "名称,拼音码\n苹果,PG\n");
+
   run = RunWith({"-i", dir + "/none.csv"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("none.csv: cannot read it: No such file or directory"),

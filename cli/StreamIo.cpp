@@ -24,7 +24,10 @@ std::size_t ReadRaw(StreamInput& input, char* data, std::size_t size) {
   }
   std::istream& in = input.in;
   if (!input.settings.interactive) {
+    errno = 0;
     in.read(data, static_cast<std::streamsize>(size));
+    if (in.bad())
+      input.error = errno;
     return static_cast<std::size_t>(in.gcount());
   }
   // A terminal gives a line per read; asking for a whole block would wait
@@ -80,6 +83,11 @@ std::size_t ReadBlock(StreamInput& input, char* data, std::size_t size) {
 }
 
 bool ReadFailed(const StreamInput& input) { return input.in.bad(); }
+
+std::string ReadFailure(const StreamInput& input) {
+  return "cannot read the input" +
+         Reason(input.error ? input.error : input.settings.aheadError);
+}
 
 bool WriteOut(StreamOutput& output, bool flush, bool atEnd) {
   return WriteOutStart(output, output.buffer.size(), flush, atEnd);

@@ -17,6 +17,7 @@ struct StreamSettings {
   std::size_t blockSize = std::size_t(1) << 16;
   bool interactive = false;
   std::string ahead{};
+  int aheadError = 0; // the system's reason when reading ahead failed
   bool utf16 = false;
   bool bigEndian = false; // of UTF-16
 };
@@ -28,6 +29,7 @@ struct StreamInput {
   std::size_t aheadTaken = 0;
   std::string raw{}, carry{}, decoded{}; // of UTF-16
   std::size_t decodedTaken = 0;
+  int error = 0; // the system's reason when a read failed
 };
 
 /// Where the output goes: coded bytes gather in buffer and are written in
@@ -61,6 +63,9 @@ std::size_t ReadBlock(StreamInput& input, char* data, std::size_t size);
 
 /// Whether reading failed, rather than reached the end of the input.
 bool ReadFailed(const StreamInput& input);
+
+/// "cannot read the input", with the system's reason where it gave one.
+std::string ReadFailure(const StreamInput& input);
 
 /// Writes out the buffer, and flushes the stream when flush is true; on
 /// failure reports it once, with the system's reason, and returns false.
