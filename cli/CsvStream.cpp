@@ -1,7 +1,5 @@
 #include "CsvStream.h"
 
-#include "Encoding.h"
-
 #include <qorvane/CodePage936.h>
 
 #include <istream>
@@ -144,9 +142,6 @@ std::string WriteRow(CsvCoder& coder, std::size_t lineEnd) {
       AppendRowWithField(fields, coder.code, end, delimiter, out);
     } else {
       AppendRowWithField(fields, {}, end, delimiter, out);
-      if (coder.output.hint.empty() && !coder.settings.fromUtf16 &&
-          LooksLikeGbk(coder.value))
-        coder.output.hint = "the input looks like GBK: --encoding gbk";
       Refuse(coder.output, "row", coder.number,
              "field " + std::to_string(coder.column + 1) + ": " +
                  DecodeError(coder.settings,
@@ -261,6 +256,7 @@ StreamResult CodeCsvStream(const CodeSettings& settings, const CsvSettings& csv,
                            std::ostream& out, std::ostream& err) {
   StreamOutput output{out, err, stream.utf16, stream.bigEndian};
   StreamInput source{in, stream};
+  output.hint = stream.hint;
   CsvCoder coder{settings, csv, output,
                  csv.columnName.empty() ? csv.column - 1 : SIZE_MAX};
 
@@ -294,7 +290,11 @@ StreamResult CodeCsvStream(const CodeSettings& settings, const CsvSettings& csv,
       const std::string why = ReadRows(coder, block);
       if (!why.empty())
         return refuseHeader(why);
-      if (output.buffer.size() >= stream.blockSize || stream.interactive)
+      // Nothing is written before the header is known to name the field:
+      // a refused header leaves the output empty.
+      const bool headerDone = !csv.header || coder.number > 1;
+      if (headerDone &&
+          (output.buffer.size() >= stream.blockSize || stream.interactive))
         if (!WriteOut(output, stream.interactive))
           return {1, false};
       if (count == 0)

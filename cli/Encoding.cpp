@@ -166,22 +166,6 @@ bool LooksLikeUtf8(std::string_view start) {
          IsValidUtf8Start(start);
 }
 
-bool LooksLikeGbk(std::string_view text) {
-  std::size_t pairs = 0;
-  for (std::size_t pos = 0; pos < text.size(); ++pos) {
-    const unsigned byte = Byte(text, pos);
-    if (byte < 0x80)
-      continue;
-    if (!IsLead(byte) || pos + 1 == text.size())
-      return false;
-    const unsigned trail = Byte(text, ++pos);
-    if (trail < 0x40 || trail == 0x7F || trail == 0xFF)
-      return false;
-    ++pairs;
-  }
-  return pairs > 0;
-}
-
 bool HasFourByteSequence(std::string_view gb18030) {
   return ForEachFourByte(gb18030, [](std::size_t) { return true; });
 }

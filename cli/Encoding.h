@@ -53,10 +53,6 @@ ChosenEncoding ChooseEncoding(std::string_view start);
 /// UTF-8 (a sequence cut at its end aside): text that GBK would misread.
 bool LooksLikeUtf8(std::string_view start);
 
-/// Whether text, refused as UTF-8, reads as GBK: well-formed pairs, at
-/// least one of them, and no byte that GBK lacks.
-bool LooksLikeGbk(std::string_view text);
-
 /// Whether GB18030 text holds a four-byte sequence.
 bool HasFourByteSequence(std::string_view gb18030);
 

@@ -1,7 +1,5 @@
 #include "LineStream.h"
 
-#include "Encoding.h"
-
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
 
@@ -50,12 +48,6 @@ void LeaveOut(LineCoder& coder, const std::string& why, bool ended) {
   coder.skipping = !ended;
 }
 
-// Suggests GBK when text that is not UTF-8 reads as GBK.
-void HintAtGbk(LineCoder& coder, std::string_view text) {
-  if (coder.output.hint.empty() && !coder.settings.fromUtf16 &&
-      LooksLikeGbk(text))
-    coder.output.hint = "the input looks like GBK: --encoding gbk";
-}
 
 // A line's text and its line end, LF or CR LF, or none where text ends
 // first.
@@ -109,7 +101,6 @@ void CodeEachLine(LineCoder& coder, std::string_view text) {
       } else {
         const std::uint64_t at =
             coder.lineStart + FindInvalidUtf8(line.text) + 1;
-        HintAtGbk(coder, line.text);
         LeaveOut(coder, DecodeError(coder.settings, at), ended);
         output.buffer += line.end;
       }
@@ -223,6 +214,7 @@ StreamResult CodeLineStream(const CodeSettings& settings,
                             std::ostream& out, std::ostream& err) {
   StreamOutput output{out, err, stream.utf16, stream.bigEndian};
   StreamInput source{in, stream};
+  output.hint = stream.hint;
   LineCoder coder{settings, output, {}, {}, {}};
   const std::size_t block = stream.blockSize;
   std::string input;            // the part of a line carried over, then a block

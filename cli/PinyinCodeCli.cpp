@@ -419,6 +419,11 @@ StreamResult CodeInput(const Settings& settings,
     stream.ahead = ReadAhead(in, stream.aheadError);
   const ChosenEncoding encoding =
       GetEncoding(settings, stream.ahead, interactive, err);
+  // UTF-8 that was asked for, though the start reads as GBK: should many
+  // lines be refused, the summary says so.
+  if (encoding.encoding == Encoding::kUtf8 && !interactive &&
+      ChooseEncoding(stream.ahead).encoding == Encoding::kGb18030)
+    stream.hint = "the input looks like GBK: --encoding gbk";
   stream.utf16 = encoding.encoding == Encoding::kUtf16;
   stream.bigEndian = encoding.bigEndian;
   CodeSettings code = GetCodeSettings(settings, encoding);

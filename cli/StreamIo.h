@@ -18,6 +18,7 @@ struct StreamSettings {
   bool interactive = false;
   std::string ahead{};
   int aheadError = 0; // the system's reason when reading ahead failed
+  std::string hint{};  // what to suggest if many lines are refused
   bool utf16 = false;
   bool bigEndian = false; // of UTF-16
 };
