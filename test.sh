@@ -50,25 +50,23 @@ CC=clang CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$SANITIZE -fsanitize=fuzzer-no-link" \
   -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE"
 fuzz_failed=()
-fuzz_runs=()
-for target in FuzzPinyinCode FuzzTextInitials FuzzConvert FuzzCodePage FuzzCodePaths \
-    FuzzReadings FuzzQtBoundary; do
+fuzz_runs=0
+fuzz_targets=(FuzzPinyinCode FuzzTextInitials FuzzConvert FuzzCodePage FuzzCodePaths
+  FuzzReadings FuzzQtBoundary)
+for target in "${fuzz_targets[@]}"; do
   # New inputs go to the build tree; the committed seeds stay as they are.
   mkdir -p "build-fuzz/corpus/$target" "build-fuzz/findings"
   if build-fuzz/fuzz/$target -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 \
       -artifact_prefix="build-fuzz/findings/$target-" \
       "build-fuzz/corpus/$target" "fuzz/corpus/$target" >"build-fuzz/$target.log" 2>&1; then
-    runs=$(grep -o 'Done [0-9]* runs' "build-fuzz/$target.log" | grep -o '[0-9]*' || echo '?')
-    fuzz_runs+=("$target $runs")
+    runs=$(grep -o 'Done [0-9]* runs' "build-fuzz/$target.log" | grep -o '[0-9]*' || echo 0)
+    fuzz_runs=$((fuzz_runs + runs))
   else
     tail -30 "build-fuzz/$target.log"
     fuzz_failed+=("$target")
   fi
 done
-if [ ${#fuzz_runs[@]} -gt 0 ]; then
-  printf -v runs '%s, ' "${fuzz_runs[@]}"
-  echo "no finding; runs: ${runs%, }"
-fi
+echo "$((${#fuzz_targets[@]} - ${#fuzz_failed[@]})) of ${#fuzz_targets[@]} targets without a finding, $fuzz_runs runs"
 
 # The sanitized suite runs twice: on the paths that the library chooses by
 # what the CPU has, and with the scalar loop forced wherever it chooses
