@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the window (and pinyincode), and opens it.
-# Only those targets are built, so the first start is short; test.sh builds
-# everything in the same tree.
+# Installs what is missing, builds the window, pinyincode and the rest of
+# what `cmake --install build` installs (the libraries, the Python module,
+# the SQLite extension), and opens the window. No test or benchmark is
+# built, so the first start stays short; test.sh builds everything in the
+# same tree.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb xauth
 
 cmake -S . -B build --log-level=WARNING -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" --target qorvane-pinyin pinyincode >build.log 2>&1 ||
+cmake --build build -j"$(nproc)" --target installable >build.log 2>&1 ||
   { tail -50 build.log; exit 1; }
 rm -f build.log
 

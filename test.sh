@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the suite, the same
-# suite under AddressSanitizer and UndefinedBehaviorSanitizer, and each
-# fuzzer for a bounded time.
+# Installs what is missing, builds, and runs every test: the suite, each
+# fuzzer for a bounded time, and the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Each step writes its output to a log in its
+# build folder and prints a line or two: ctest's summary, or on a failure
+# the output of the tests that failed.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
@@ -20,45 +22,67 @@ build() { # build DIR [cmake options...]
     { tail -50 "$dir/build.log"; exit 1; }
 }
 
-echo "== Tests"
-build build -DCMAKE_BUILD_TYPE=Release
-ctest --test-dir build --output-on-failure -j"$(nproc)"
-
-# The sanitized suite runs twice: on the paths that the library chooses by
-# what the CPU has, and with the scalar loop forced wherever it chooses
-# (QORVANE_SCALAR), so that every loop is sanitized on any machine; the tests
-# that set the loops side by side run in both.
-echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORVANE_BUILD_BENCH=OFF \
-  -DCMAKE_C_FLAGS="$SANITIZE" -DCMAKE_CXX_FLAGS="$SANITIZE" \
-  -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE"
-sanitized_ctest() {
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+# run_tests DIR LOG: the suite of DIR, its output in LOG. Passing, it prints
+# ctest's summary line; failing, the status line and output of each test
+# that did not pass and ctest's closing summary, and the script stops.
+run_tests() {
+  local dir=$1 log=$2
+  if ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" >"$log" 2>&1; then
+    grep -E '^[0-9]+% tests passed' "$log"
+    return
+  fi
+  awk '/^ *Start +[0-9]+: / { show = 0; next }
+       /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { show = $0 !~ /(Passed|Skipped) +[0-9.]+ sec$/ }
+       /^[0-9]+% tests passed/ { show = 1 }
+       show' "$log"
+  echo "(all of ctest's output: $log)"
+  exit 1
 }
-sanitized_ctest
-echo "== The same, scalar loop"
-QORVANE_SCALAR=1 sanitized_ctest
 
-echo "== Fuzzing, ${FUZZ_SECONDS} s a target"
+echo "== Tests (log: build/ctest.log)"
+build build -DCMAKE_BUILD_TYPE=Release
+run_tests build build/ctest.log
+
+echo "== Fuzzing, ${FUZZ_SECONDS} s a target (logs: build-fuzz/*.log)"
 CC=clang CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQORVANE_BUILD_FUZZ=ON -DQORVANE_BUILD_APP=OFF -DQORVANE_BUILD_TESTS=OFF \
   -DQORVANE_BUILD_BENCH=OFF -DQORVANE_BUILD_DATABASES=OFF \
   -DCMAKE_CXX_FLAGS="$SANITIZE -fsanitize=fuzzer-no-link" \
   -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE"
-fuzz_failed=0
-for target in FuzzPinyinCode FuzzTextInitials FuzzConvert FuzzCodePage FuzzCodePaths \
-    FuzzReadings FuzzQtBoundary; do
+fuzz_failed=()
+fuzz_runs=0
+fuzz_targets=(FuzzPinyinCode FuzzTextInitials FuzzConvert FuzzCodePage FuzzCodePaths
+  FuzzReadings FuzzQtBoundary)
+for target in "${fuzz_targets[@]}"; do
   # New inputs go to the build tree; the committed seeds stay as they are.
   mkdir -p "build-fuzz/corpus/$target" "build-fuzz/findings"
   if build-fuzz/fuzz/$target -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 \
       -artifact_prefix="build-fuzz/findings/$target-" \
       "build-fuzz/corpus/$target" "fuzz/corpus/$target" >"build-fuzz/$target.log" 2>&1; then
-    echo "$target: $(grep -o 'Done [0-9]* runs' "build-fuzz/$target.log"), no finding"
+    runs=$(grep -o 'Done [0-9]* runs' "build-fuzz/$target.log" | grep -o '[0-9]*' || echo 0)
+    fuzz_runs=$((fuzz_runs + runs))
   else
     tail -30 "build-fuzz/$target.log"
-    echo "$target: FAILED, input kept in build-fuzz/findings/"
-    fuzz_failed=1
+    fuzz_failed+=("$target")
   fi
 done
-exit "$fuzz_failed"
+echo "$((${#fuzz_targets[@]} - ${#fuzz_failed[@]})) of ${#fuzz_targets[@]} targets without a finding, $fuzz_runs runs"
+
+# The sanitized suite runs twice: on the paths that the library chooses by
+# what the CPU has, and with the scalar loop forced wherever it chooses
+# (QORVANE_SCALAR), so that every loop is sanitized on any machine; the tests
+# that set the loops side by side run in both.
+echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer (log: build-asan/ctest.log)"
+build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORVANE_BUILD_BENCH=OFF \
+  -DCMAKE_C_FLAGS="$SANITIZE" -DCMAKE_CXX_FLAGS="$SANITIZE" \
+  -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+run_tests build-asan build-asan/ctest.log
+echo "== The same, scalar loop (log: build-asan/ctest-scalar.log)"
+QORVANE_SCALAR=1 run_tests build-asan build-asan/ctest-scalar.log
+
+# A fuzzer's finding is named last, after the sanitized suite has run.
+if [ ${#fuzz_failed[@]} -gt 0 ]; then
+  echo "FAILED: ${fuzz_failed[*]}; the inputs are kept in build-fuzz/findings/"
+  exit 1
+fi
