@@ -65,6 +65,26 @@ bool IsValidUtf8Start(std::string_view utf8) {
   return true;
 }
 
+// The length of the valid multi-byte UTF-8 sequence at pos, or 0 (an
+// overlong form, a surrogate, a value past U+10FFFF, a cut sequence).
+std::size_t ValidUtf8Length(std::string_view text, std::size_t pos) {
+  const unsigned lead = Byte(text, pos);
+  const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+  if (length == 0 || pos + length > text.size())
+    return 0;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((Byte(text, pos + i) & 0xC0) != 0x80)
+      return 0;
+  const unsigned second = Byte(text, pos + 1);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
+    return 0;
+  return length;
+}
+
 // Whether text is UTF-8 but for a few stray bytes: GBK text holds some
 // pairs that read as UTF-8 by chance, but far fewer than it holds bytes
 // that do not (one for four to ten in Chinese prose; a line of it seldom
@@ -75,17 +95,15 @@ bool IsMostlyUtf8(std::string_view text) {
   if (IsValidUtf8Start(text))
     return true;
   std::size_t good = 0, bad = 0;
-  while (!text.empty()) {
-    const std::size_t at = FindInvalidUtf8(text);
-    const std::string_view valid = text.substr(0, at);
-    good += static_cast<std::size_t>(
-        std::count_if(valid.begin(), valid.end(), [](char c) {
-          return (static_cast<unsigned char>(c) & 0xC0) == 0xC0;
-        }));
-    if (at == std::string_view::npos || IsValidUtf8Start(text.substr(at)))
-      break;
-    ++bad;
-    text.remove_prefix(at + 1);
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (Byte(text, pos) < 0x80) {
+      ++pos;
+      continue;
+    }
+    const std::size_t length = ValidUtf8Length(text, pos);
+    good += length > 0;
+    bad += length == 0;
+    pos += length > 0 ? length : 1;
   }
   return good >= 2 * bad;
 }
@@ -167,7 +185,21 @@ bool LooksLikeUtf8(std::string_view start) {
 }
 
 bool HasFourByteSequence(std::string_view gb18030) {
-  return ForEachFourByte(gb18030, [](std::size_t) { return true; });
+  // A lead byte, a digit, a lead byte, a digit anywhere: one pass without
+  // branches, which the compiler vectorises, and the walk that finds where
+  // characters start only where it can be. GBK text with digits after its
+  // hanzi (苹果1kg) seldom has the whole pattern.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(gb18030.data());
+  unsigned char pattern = 0;
+  for (std::size_t i = 0; i + 3 < gb18030.size(); ++i) {
+    const unsigned char lead = bytes[i] - 0x81u, digit = bytes[i + 1] - 0x30u,
+                        lead2 = bytes[i + 2] - 0x81u,
+                        digit2 = bytes[i + 3] - 0x30u;
+    pattern |= static_cast<unsigned char>((lead < 0x7E) & (digit < 10) &
+                                          (lead2 < 0x7E) & (digit2 < 10));
+  }
+  return pattern != 0 &&
+         ForEachFourByte(gb18030, [](std::size_t) { return true; });
 }
 
 void AppendGbkFromGb18030(std::string_view gb18030, std::string& gbk) {

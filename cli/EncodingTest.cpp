@@ -71,6 +71,8 @@ TEST(EncodingTest, CodesGb18030FourByteSequencesAsOneCharacter) {
       {"\x81\x30\x81\x30" "a", "?a"},
       {"12\x81\x30", "12\x81\x30"},         // cut short: left as it is
       {"\xD6\x31" "a", "\xD6\x31" "a"}, // a lead byte and a digit alone
+      // The bytes of a sequence, but from the trail of 中 on: no character.
+      {"\xD6\xD0" "1\x81" "2", "\xD6\xD0" "1\x81" "2"},
       {Gbk("中国 1"), Gbk("中国 1")},
   };
   for (const auto& [gb18030, gbk] : cases) {
