@@ -201,6 +201,12 @@ void BM_PinyinCodeGbk(benchmark::State& state) {
   RunBenchmark(state, {PINYINCODE, "--encoding", "gbk"}, false);
 }
 
+// The same GBK file with the encoding left to the command, as a user runs
+// it: read ahead, found to be GBK, and read as GB18030.
+void BM_PinyinCodeGbkChosen(benchmark::State& state) {
+  RunBenchmark(state, {PINYINCODE}, false);
+}
+
 void BM_PinyinCodeUtf8(benchmark::State& state) {
   RunBenchmark(state, {PINYINCODE}, true);
 }
@@ -214,6 +220,7 @@ void BM_IconvGbkToUtf8(benchmark::State& state) {
       benchmark::kMillisecond)
 FILES(BM_ConvertInMemory);
 FILES(BM_PinyinCodeGbk);
+FILES(BM_PinyinCodeGbkChosen);
 FILES(BM_PinyinCodeUtf8);
 FILES(BM_IconvGbkToUtf8);
 

@@ -176,18 +176,18 @@ void CodeBlock(LineCoder& coder, std::string_view text) {
 // ones start at data[begin]. Returns 0 when no cut is possible yet.
 std::size_t FindCut(const CodeSettings& settings, const char* data,
                     std::size_t begin, std::size_t end) {
-  // GB18030's four-byte sequences hold bytes below 0x81 and need not end
-  // where such a byte stands: GB18030 is cut at the ends of lines too.
-  if (CodesLineByLine(settings) || settings.fourByte) {
+  if (CodesLineByLine(settings)) {
     const void* lf = memrchr(data + begin, '\n', end - begin);
     return lf ? static_cast<const char*>(lf) - data + 1 : 0;
   }
   if (settings.gbk) {
     // A byte that cannot lead a GBK pair ends a character (alone, or as the
-    // trail of a pair).
+    // trail of a pair). In GB18030 a digit may be the second byte of a
+    // four-byte sequence, so a digit does not.
     for (std::size_t pos = end; pos > begin; --pos) {
       const auto byte = static_cast<unsigned char>(data[pos - 1]);
-      if (byte < 0x81 || byte == 0xFF)
+      const bool digit = byte >= 0x30 && byte <= 0x39;
+      if ((byte < 0x81 || byte == 0xFF) && !(settings.fourByte && digit))
         return pos;
     }
     return 0;
