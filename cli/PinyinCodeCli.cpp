@@ -507,7 +507,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
   if (settings.output) {
     const bool keep = result.complete && result.status != 2;
     if (!CloseOutputFile(outputFile, keep, error)) {
-      err << "pinyincode: " << error << "; it is left as it was\n";
+      err << "pinyincode: " << error
+          << (outputFile.tempPath.empty() ? "\n" : "; it is left as it was\n");
       return 1;
     }
     if (!keep && !outputFile.tempPath.empty())
