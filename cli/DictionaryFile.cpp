@@ -1,5 +1,7 @@
 #include "DictionaryFile.h"
 
+#include "Encoding.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,14 +10,6 @@
 
 namespace qorvane {
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
 
 // The whole file, or nullopt with errno telling why.
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -42,14 +36,18 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 std::optional<DictionaryEncoding>
 DictionaryEncodingFromName(std::string_view name) {
-  const std::string lower = Lower(name);
-  if (lower == "auto")
+  // The names of --encoding, less those a dictionary is not read in.
+  bool bigEndian;
+  switch (EncodingFromName(name, bigEndian).value_or(Encoding::kUtf16)) {
+  case Encoding::kAuto:
     return DictionaryEncoding::kAuto;
-  if (lower == "utf-8" || lower == "utf8")
+  case Encoding::kUtf8:
     return DictionaryEncoding::kUtf8;
-  if (lower == "gbk" || lower == "cp936" || lower == "gb2312")
+  case Encoding::kGbk:
     return DictionaryEncoding::kGbk;
-  return std::nullopt;
+  default:
+    return std::nullopt;
+  }
 }
 
 std::optional<UserDictionary> LoadDictionaryFile(const std::string& path,

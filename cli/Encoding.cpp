@@ -2,6 +2,8 @@
 
 #include <qorvane/CodePage936.h>
 
+#include "Utf8Char.h"
+
 #include <algorithm>
 
 namespace qorvane {
@@ -46,50 +48,46 @@ bool ForEachFourByte(std::string_view text, OnFour onFour) {
   return false;
 }
 
+// The length of the UTF-8 sequence that the byte leads: 1 for ASCII, 0 for
+// a byte that leads none.
+std::size_t LeadLength(unsigned lead) {
+  return lead < 0x80                    ? 1
+         : lead >= 0xC2 && lead <= 0xDF ? 2
+         : lead >= 0xE0 && lead <= 0xEF ? 3
+         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                        : 0;
+}
+
+// The bytes from pos that a sequence could hold: its lead byte and the
+// continuation bytes after it, up to its length; at least one.
+std::size_t SequenceRun(std::string_view text, std::size_t pos) {
+  const std::size_t length =
+      std::max<std::size_t>(LeadLength(Byte(text, pos)), 1);
+  std::size_t run = 1;
+  while (run < length && pos + run < text.size() &&
+         (Byte(text, pos + run) & 0xC0) == 0x80)
+    ++run;
+  return run;
+}
+
+// Whether the sequence at pos is the start of one that the end of text
+// cuts short.
+bool IsCutShort(std::string_view text, std::size_t pos) {
+  const std::size_t run = SequenceRun(text, pos);
+  return pos + run == text.size() && run < LeadLength(Byte(text, pos));
+}
+
 // Whether utf8 is valid UTF-8 but for a sequence that its end cuts short.
 bool IsValidUtf8Start(std::string_view utf8) {
   const std::size_t bad = FindInvalidUtf8(utf8);
-  if (bad == std::string_view::npos)
-    return true;
-  const std::size_t rest = utf8.size() - bad;
-  const unsigned lead = Byte(utf8, bad);
-  const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                            : 0;
-  if (rest >= length)
-    return false;
-  for (std::size_t pos = bad + 1; pos < utf8.size(); ++pos)
-    if ((Byte(utf8, pos) & 0xC0) != 0x80)
-      return false;
-  return true;
-}
-
-// The length of the valid multi-byte UTF-8 sequence at pos, or 0 (an
-// overlong form, a surrogate, a value past U+10FFFF, a cut sequence).
-std::size_t ValidUtf8Length(std::string_view text, std::size_t pos) {
-  const unsigned lead = Byte(text, pos);
-  const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-  if (length == 0 || pos + length > text.size())
-    return 0;
-  for (std::size_t i = 1; i < length; ++i)
-    if ((Byte(text, pos + i) & 0xC0) != 0x80)
-      return 0;
-  const unsigned second = Byte(text, pos + 1);
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
-      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
-    return 0;
-  return length;
+  return bad == std::string_view::npos || IsCutShort(utf8, bad);
 }
 
 // Whether text is UTF-8 but for a few stray bytes: GBK text holds some
 // pairs that read as UTF-8 by chance, but far fewer than it holds bytes
 // that do not (one for four to ten in Chinese prose; a line of it seldom
-// reaches one for one), while a UTF-8 file with a bad line in it holds many more
-// good sequences than bad bytes. One bad byte must not make the whole of a
+// reaches one for one), while a UTF-8 file with a bad line in it holds many
+// more good sequences than bad bytes. One bad byte must not make the whole of a
 // UTF-8 file GBK, nor a few chance sequences a GBK file UTF-8.
 bool IsMostlyUtf8(std::string_view text) {
   if (IsValidUtf8Start(text))
@@ -100,7 +98,8 @@ bool IsMostlyUtf8(std::string_view text) {
       ++pos;
       continue;
     }
-    const std::size_t length = ValidUtf8Length(text, pos);
+    char32_t ch;
+    const std::size_t length = DecodeUtf8(text, pos, ch);
     good += length > 0;
     bad += length == 0;
     pos += length > 0 ? length : 1;
@@ -108,29 +107,22 @@ bool IsMostlyUtf8(std::string_view text) {
   return good >= 2 * bad;
 }
 
+// The piece after what the piece before it left unfinished; joined holds
+// the two when there is such a carry.
+std::string_view AfterCarry(std::string_view piece, const std::string& carry,
+                            std::string& joined) {
+  if (carry.empty())
+    return piece;
+  joined = carry;
+  joined += piece;
+  return joined;
+}
+
 void PutUnit(unsigned unit, bool bigEndian, std::string& out) {
   const char high = static_cast<char>(unit >> 8);
   const char low = static_cast<char>(unit & 0xFF);
   out += bigEndian ? high : low;
   out += bigEndian ? low : high;
-}
-
-void PutUtf8(char32_t ch, std::string& out) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | ch >> 6);
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | ch >> 12);
-    out += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | ch >> 18);
-    out += static_cast<char>(0x80 | (ch >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
 }
 
 } // namespace
@@ -179,8 +171,9 @@ ChosenEncoding ChooseEncoding(std::string_view start) {
 }
 
 bool LooksLikeUtf8(std::string_view start) {
-  return std::any_of(start.begin(), start.end(),
-                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
+  return std::any_of(
+             start.begin(), start.end(),
+             [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
          IsValidUtf8Start(start);
 }
 
@@ -216,11 +209,7 @@ void AppendGbkFromGb18030(std::string_view gb18030, std::string& gbk) {
 void AppendUtf8FromUtf16(std::string_view utf16, bool bigEndian, bool atEnd,
                          std::string& carry, std::string& utf8) {
   std::string joined;
-  if (!carry.empty()) {
-    joined = carry;
-    joined += utf16;
-    utf16 = joined;
-  }
+  utf16 = AfterCarry(utf16, carry, joined);
   const auto unitAt = [&](std::size_t pos) {
     const unsigned first = Byte(utf16, pos), second = Byte(utf16, pos + 1);
     return bigEndian ? first << 8 | second : second << 8 | first;
@@ -234,13 +223,13 @@ void AppendUtf8FromUtf16(std::string_view utf16, bool bigEndian, bool atEnd,
       if (pos + 4 <= utf16.size()) {
         const unsigned low = unitAt(pos + 2);
         if (low >= 0xDC00 && low < 0xE000) {
-          PutUtf8(0x10000 + ((unit - 0xD800) << 10 | (low - 0xDC00)), utf8);
+          AppendUtf8(0x10000 + ((unit - 0xD800) << 10 | (low - 0xDC00)), utf8);
           pos += 4;
           continue;
         }
       }
     }
-    PutUtf8(unit, utf8); // an unpaired surrogate too, as said
+    AppendUtf8(unit, utf8); // an unpaired surrogate too, as said
     pos += 2;
   }
   std::string rest(utf16.substr(pos));
@@ -254,33 +243,25 @@ void AppendUtf8FromUtf16(std::string_view utf16, bool bigEndian, bool atEnd,
 void AppendUtf16FromUtf8(std::string_view utf8, bool bigEndian, bool atEnd,
                          std::string& carry, std::string& utf16) {
   std::string joined;
-  if (!carry.empty()) {
-    joined = carry;
-    joined += utf8;
-    utf8 = joined;
-  }
+  utf8 = AfterCarry(utf8, carry, joined);
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    const unsigned lead = Byte(utf8, pos);
-    const std::size_t length = lead < 0x80              ? 1
-                               : lead >= 0xC2 && lead <= 0xDF ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    std::size_t valid = length == 0 ? 0 : 1; // bytes of the sequence so far
-    while (valid > 0 && valid < length && pos + valid < utf8.size() &&
-           (Byte(utf8, pos + valid) & 0xC0) == 0x80)
-      ++valid;
-    if (valid > 0 && valid < length && pos + valid == utf8.size() && !atEnd)
-      break; // cut by the end of the piece
-    if (valid == 0 || valid < length) {
+    char32_t ch;
+    std::size_t length = DecodeUtf8(utf8, pos, ch);
+    // The three bytes AppendUtf8FromUtf16 gives an unpaired surrogate.
+    if (length == 0 && Byte(utf8, pos) == 0xED && SequenceRun(utf8, pos) == 3 &&
+        Byte(utf8, pos + 1) >= 0xA0) {
+      ch = 0xD000 | (Byte(utf8, pos + 1) & 0x3F) << 6 |
+           (Byte(utf8, pos + 2) & 0x3F);
+      length = 3;
+    }
+    if (length == 0) {
+      if (!atEnd && IsCutShort(utf8, pos))
+        break; // the next piece ends it
       PutUnit(0xFFFD, bigEndian, utf16);
-      pos += std::max<std::size_t>(valid, 1);
+      pos += SequenceRun(utf8, pos);
       continue;
     }
-    char32_t ch = length == 1 ? lead : lead & (0xFF >> (length + 1));
-    for (std::size_t i = 1; i < length; ++i)
-      ch = ch << 6 | (Byte(utf8, pos + i) & 0x3F);
     if (ch >= 0x10000) {
       PutUnit(0xD800 + ((ch - 0x10000) >> 10), bigEndian, utf16);
       PutUnit(0xDC00 + ((ch - 0x10000) & 0x3FF), bigEndian, utf16);

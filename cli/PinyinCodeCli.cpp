@@ -1,8 +1,8 @@
 #include "PinyinCodeCli.h"
 
 #include "CsvStream.h"
-#include "Encoding.h"
 #include "DictionaryFile.h"
+#include "Encoding.h"
 #include "LineStream.h"
 #include "OutputFile.h"
 #include "TextCode.h"
@@ -163,10 +163,9 @@ std::string ValueOption(const std::string& name) {
     return "--input";
   if (name == "-o")
     return "--output";
-  for (const char* option :
-       {"--options", "--max-len", "--encoding", "--column", "--header-name",
-        "--readings", "--dictionary", "--dictionary-encoding", "--input",
-        "--output"})
+  for (const char* option : {"--options", "--max-len", "--encoding", "--column",
+                             "--header-name", "--readings", "--dictionary",
+                             "--dictionary-encoding", "--input", "--output"})
     if (name == option)
       return name;
   return {};
@@ -355,21 +354,27 @@ std::string ReadAhead(std::istream& in, int& error) {
 }
 
 // The encoding of the input, from the command line and the start of it.
+// Warns on err when GBK is asked for but the start reads as UTF-8, and
+// sets hint, for the summary of refused lines, when it is the other way
+// round.
 ChosenEncoding GetEncoding(const Settings& settings, std::string_view ahead,
-                           bool interactive, std::ostream& err) {
+                           bool interactive, std::ostream& err,
+                           std::string& hint) {
+  const ChosenEncoding found =
+      interactive ? ChosenEncoding{} : ChooseEncoding(ahead);
   if (settings.encoding == Encoding::kAuto)
-    return interactive ? ChosenEncoding{} : ChooseEncoding(ahead);
+    return found;
   ChosenEncoding chosen{settings.encoding, settings.bigEndian, false};
-  if (chosen.encoding == Encoding::kUtf16) {
-    const ChosenEncoding marked = ChooseEncoding(ahead);
-    if (marked.encoding == Encoding::kUtf16)
-      chosen = marked;
-  }
-  if ((chosen.encoding == Encoding::kGbk ||
-       chosen.encoding == Encoding::kGb18030) &&
-      LooksLikeUtf8(ahead))
+  if (chosen.encoding == Encoding::kUtf16 && found.encoding == Encoding::kUtf16)
+    chosen = found; // its byte-order mark tells the byte order
+  const bool gbk = chosen.encoding == Encoding::kGbk ||
+                   chosen.encoding == Encoding::kGb18030;
+  if (gbk && LooksLikeUtf8(ahead))
     err << "pinyincode: warning: the input looks like UTF-8, which --encoding "
            "gbk misreads; without --encoding it is read as UTF-8\n";
+  if (chosen.encoding == Encoding::kUtf8 &&
+      found.encoding == Encoding::kGb18030)
+    hint = "the input looks like GBK: --encoding gbk";
   return chosen;
 }
 
@@ -401,37 +406,28 @@ StreamResult CodeTexts(const Settings& settings,
                  ", its code left empty");
     output.buffer += result;
     output.buffer += '\n';
-    if (output.buffer.size() >= StreamSettings().blockSize &&
-        !WriteOut(output))
+    if (output.buffer.size() >= StreamSettings().blockSize && !WriteOut(output))
       break;
   }
   return Finish(output, "arguments");
 }
 
 // Codes the input as lines, or as CSV or TSV rows.
-StreamResult CodeInput(const Settings& settings,
+StreamResult CodeInput(const Settings& settings, CsvSettings csv,
                        const UserDictionary* dictionary, std::istream& in,
-                       std::ostream& out, std::ostream& err,
-                       bool interactive) {
+                       std::ostream& out, std::ostream& err, bool interactive) {
   StreamSettings stream;
   stream.interactive = interactive;
   if (!interactive)
     stream.ahead = ReadAhead(in, stream.aheadError);
   const ChosenEncoding encoding =
-      GetEncoding(settings, stream.ahead, interactive, err);
-  // UTF-8 that was asked for, though the start reads as GBK: should many
-  // lines be refused, the summary says so.
-  if (encoding.encoding == Encoding::kUtf8 && !interactive &&
-      ChooseEncoding(stream.ahead).encoding == Encoding::kGb18030)
-    stream.hint = "the input looks like GBK: --encoding gbk";
+      GetEncoding(settings, stream.ahead, interactive, err, stream.hint);
   stream.utf16 = encoding.encoding == Encoding::kUtf16;
   stream.bigEndian = encoding.bigEndian;
   CodeSettings code = GetCodeSettings(settings, encoding);
   code.dictionary = dictionary;
   if (!settings.csvDelimiter)
     return CodeLineStream(code, stream, in, out, err);
-  CsvSettings csv;
-  GetCsvSettings(settings, csv); // checked before anything was read
   std::string error;
   if (code.gbk) {
     error = ToGbk("--header-name", csv.headerName);
@@ -501,7 +497,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
   const UserDictionary* words = dictionary ? &*dictionary : nullptr;
   const StreamResult result =
       settings.texts.empty()
-          ? CodeInput(settings, words, *input, *output, err, interactive)
+          ? CodeInput(settings, csv, words, *input, *output, err, interactive)
           : CodeTexts(settings, words, *output, err);
 
   if (settings.output) {

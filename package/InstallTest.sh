@@ -12,16 +12,7 @@ prefix=$tmp/prefix
 
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" ||
   { cat "$tmp/install.log"; exit 1; }
-clean=(env -i PATH=/usr/bin:/bin HOME="$tmp" LANG=C.UTF-8)
-failed=0
-expect() { # expect WHAT EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    echo "$1: as expected"
-  else
-    printf '%s: got\n%s\nwant\n%s\n' "$1" "$3" "$2"
-    failed=1
-  fi
-}
+. "$(dirname "$0")/TestHelpers.sh"
 
 "${clean[@]}" cmake -S "$source/bindings/cpp/examples" -B "$tmp/cpp" \
   -DCMAKE_PREFIX_PATH="$prefix" >"$tmp/cpp.log" 2>&1 &&

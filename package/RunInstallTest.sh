@@ -20,16 +20,7 @@ prefix=$tmp/prefix
 cmake --install "$tmp/build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
   { cat "$tmp/install.log"; echo "install after building only: $targets"; exit 1; }
 
-clean=(env -i PATH=/usr/bin:/bin HOME="$tmp" LANG=C.UTF-8)
-failed=0
-expect() { # expect WHAT EXPECTED ACTUAL
-  if [ "$2" = "$3" ]; then
-    echo "$1: as expected"
-  else
-    printf '%s: got\n%s\nwant\n%s\n' "$1" "$3" "$2"
-    failed=1
-  fi
-}
+. "$(dirname "$0")/TestHelpers.sh"
 expect "installed pinyincode" $'ZG\nCQYH' \
   "$(printf '中国\n' | "${clean[@]}" "$prefix/bin/pinyincode"; \
      "${clean[@]}" "$prefix/bin/pinyincode" --readings phrases 重庆银行)"
