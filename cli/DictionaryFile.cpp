@@ -1,6 +1,7 @@
 #include "DictionaryFile.h"
 
 #include "Encoding.h"
+#include "Platform.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +14,7 @@ namespace {
 
 // The whole file, or nullopt with errno telling why.
 std::optional<std::string> ReadFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenFile(path, "rb");
   if (file == nullptr)
     return std::nullopt;
   std::string content;

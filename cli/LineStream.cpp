@@ -1,5 +1,7 @@
 #include "LineStream.h"
 
+#include "Platform.h"
+
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
 
@@ -47,7 +49,6 @@ void LeaveOut(LineCoder& coder, const std::string& why, bool ended) {
   coder.heldFrom = coder.output.buffer.size();
   coder.skipping = !ended;
 }
-
 
 // A line's text and its line end, LF or CR LF, or none where text ends
 // first.
@@ -177,8 +178,8 @@ void CodeBlock(LineCoder& coder, std::string_view text) {
 std::size_t FindCut(const CodeSettings& settings, const char* data,
                     std::size_t begin, std::size_t end) {
   if (CodesLineByLine(settings)) {
-    const void* lf = memrchr(data + begin, '\n', end - begin);
-    return lf ? static_cast<const char*>(lf) - data + 1 : 0;
+    const char* lf = FindLastByte(data + begin, data + end, '\n');
+    return lf ? lf - data + 1 : 0;
   }
   if (settings.gbk) {
     // A byte that cannot lead a GBK pair ends a character (alone, or as the
@@ -253,8 +254,7 @@ StreamResult CodeLineStream(const CodeSettings& settings,
           input.resize(block);
         }
       }
-      const std::size_t count =
-          ReadBlock(source, input.data() + kept, block);
+      const std::size_t count = ReadBlock(source, input.data() + kept, block);
       if (count == 0)
         break;
       std::size_t begin = kept, end = kept + count;

@@ -1,61 +1,43 @@
 #include "OutputFile.h"
 
+#include "Platform.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qorvane {
 namespace fs = std::filesystem;
-
-namespace {
-
-// The permissions a file created now gets: read and write for whom the
-// umask allows.
-fs::perms NewFilePermissions() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return static_cast<fs::perms>(0666 & ~mask);
-}
-
-} // namespace
 
 bool OpenOutputFile(const std::string& path, OutputFile& file,
                     std::string& error) {
   file.path = path;
   std::error_code ec;
-  const fs::path real = fs::canonical(path, ec); // through symbolic links
+  // Through symbolic links.
+  const fs::path real = fs::canonical(PathFromUtf8(path), ec);
   // A device or a pipe is written as it is: nothing could be renamed over
   // it, nor should be; /dev/stdout may lead to a regular file, but means
   // the stream.
-  if (path.starts_with("/dev/") || (!ec && !fs::is_regular_file(real, ec))) {
-    file.stream.open(path, std::ios::binary);
+  if (IsDevicePath(path) || (!ec && !fs::is_regular_file(real, ec))) {
+    file.stream.open(PathFromUtf8(path), std::ios::binary);
     if (!file.stream)
       error = path + ": cannot write to it: " + std::strerror(errno);
     return static_cast<bool>(file.stream);
   }
   if (!ec)
-    file.path = real.string();
+    file.path = Utf8FromPath(real);
   // In the same folder, so that the rename stays on one file system.
-  std::string name = file.path + ".pinyincode-XXXXXX";
-  std::vector<char> buffer(name.begin(), name.end());
-  buffer.push_back('\0');
-  const int fd = mkstemp(buffer.data());
-  if (fd < 0) {
+  file.tempPath = CreateUniqueFile(file.path + ".pinyincode-");
+  if (file.tempPath.empty()) {
     error = path + ": cannot create the output: " + std::strerror(errno);
     return false;
   }
-  close(fd);
-  file.tempPath = buffer.data();
-  file.stream.open(file.tempPath, std::ios::binary | std::ios::trunc);
+  file.stream.open(PathFromUtf8(file.tempPath),
+                   std::ios::binary | std::ios::trunc);
   if (!file.stream) {
     error = path + ": cannot create the output: " + std::strerror(errno);
-    std::remove(file.tempPath.c_str());
+    fs::remove(PathFromUtf8(file.tempPath), ec);
     return false;
   }
   return true;
@@ -77,17 +59,18 @@ bool CloseOutputFile(OutputFile& file, bool keep, std::string& error) {
             (closeError ? std::string(": ") + std::strerror(closeError) : "");
     keep = false;
   } else if (keep) {
-    const fs::file_status old = fs::status(file.path, ec);
-    fs::permissions(file.tempPath,
+    const fs::path target = PathFromUtf8(file.path);
+    const fs::file_status old = fs::status(target, ec);
+    fs::permissions(PathFromUtf8(file.tempPath),
                     fs::exists(old) ? old.permissions() : NewFilePermissions(),
                     ec);
-    fs::rename(file.tempPath, file.path, ec);
+    fs::rename(PathFromUtf8(file.tempPath), target, ec);
     if (!ec)
       return true;
     error = file.path + ": cannot replace it: " + ec.message();
     keep = false;
   }
-  fs::remove(file.tempPath, ec);
+  fs::remove(PathFromUtf8(file.tempPath), ec);
   return error.empty();
 }
 

@@ -5,6 +5,7 @@
 #include "Encoding.h"
 #include "LineStream.h"
 #include "OutputFile.h"
+#include "Platform.h"
 #include "TextCode.h"
 
 #include <qorvane/CodePage936.h>
@@ -475,7 +476,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
   std::istream* input = &in;
   bool interactive = inputIsTerminal;
   if (settings.input) {
-    inputFile.open(*settings.input, std::ios::binary);
+    inputFile.open(PathFromUtf8(*settings.input), std::ios::binary);
     if (!inputFile) {
       err << "pinyincode: " << *settings.input
           << ": cannot read it: " << std::strerror(errno) << '\n';

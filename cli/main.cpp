@@ -1,6 +1,5 @@
 #include "PinyinCodeCli.h"
-
-#include <unistd.h>
+#include "Platform.h"
 
 #include <exception>
 #include <iostream>
@@ -10,17 +9,18 @@ int main(int argc, char** argv) {
   // The output is written in blocks and flushed where it must be; reading
   // need not flush it.
   std::cin.tie(nullptr);
+  const qorvane::StandardStreams streams = qorvane::OpenStandardStreams();
   try {
-    return qorvane::RunCli({argv + 1, argv + argc}, std::cin, std::cout,
-                           std::cerr, isatty(STDIN_FILENO) == 1);
+    return qorvane::RunCli(qorvane::CommandArguments(argc, argv), *streams.in,
+                           *streams.out, *streams.err, streams.inputIsTerminal);
   } catch (const std::exception& e) {
     // RunCli reports what befalls a line or a row; this is the last guard,
     // for the arguments themselves.
-    std::cout.flush();
-    std::cerr << "pinyincode: " << e.what() << '\n';
+    streams.out->flush();
+    *streams.err << "pinyincode: " << e.what() << '\n';
   } catch (...) {
-    std::cout.flush();
-    std::cerr << "pinyincode: unexpected error\n";
+    streams.out->flush();
+    *streams.err << "pinyincode: unexpected error\n";
   }
   return 1;
 }

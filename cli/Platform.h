@@ -1,0 +1,61 @@
+#pragma once
+
+// What the command does differently on Windows and on POSIX systems:
+// arguments, the standard streams, file names and the few system calls
+// around files. PlatformPosix.cpp and PlatformWindows.cpp hold one each;
+// CMake builds the one for the target.
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace qorvane {
+
+/// The arguments after the program's name, in UTF-8. On Windows they come
+/// from the wide command line: argv holds them in the ANSI code page, where
+/// most of Unicode turns into "?".
+std::vector<std::string> CommandArguments(int argc, char** argv);
+
+/// The standard streams as the command reads and writes them, and whether
+/// the input is typed at a terminal (so that each line is answered at
+/// once). On Windows they are binary (CR LF and a byte 0x1A pass as they
+/// are), and a console is read and written in Unicode.
+struct StandardStreams {
+  std::istream* in;
+  std::ostream* out;
+  std::ostream* err;
+  bool inputIsTerminal;
+};
+StandardStreams OpenStandardStreams();
+
+/// The last byte equal to byte in [begin, end), or nullptr.
+const char* FindLastByte(const char* begin, const char* end, char byte);
+
+/// Whether the path names a device (/dev/..., NUL, CON, \\.\...), which is
+/// written in place rather than through a temporary file.
+bool IsDevicePath(const std::string& utf8Path);
+
+/// Creates a new, empty file whose name is prefix and a unique ending, and
+/// returns its name; an empty string with errno set when it cannot.
+std::string CreateUniqueFile(const std::string& utf8Prefix);
+
+/// The permissions that a file created now gets.
+std::filesystem::perms NewFilePermissions();
+
+/// std::fopen of a file named in UTF-8.
+std::FILE* OpenFile(const std::string& utf8Path, const char* mode);
+
+/// File names as the command takes them, in UTF-8, and as the system does;
+/// on Windows a path holds UTF-16.
+inline std::filesystem::path PathFromUtf8(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+inline std::string Utf8FromPath(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+} // namespace qorvane

@@ -1,0 +1,55 @@
+#include "Platform.h"
+
+#include <cstring>
+#include <iostream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qorvane {
+
+std::vector<std::string> CommandArguments(int argc, char** argv) {
+  return {argv + 1, argv + argc};
+}
+
+StandardStreams OpenStandardStreams() {
+  return {&std::cin, &std::cout, &std::cerr, isatty(STDIN_FILENO) == 1};
+}
+
+const char* FindLastByte(const char* begin, const char* end, char byte) {
+#if defined(__GLIBC__)
+  return static_cast<const char*>(memrchr(begin, byte, end - begin));
+#else
+  for (const char* p = end; p != begin;)
+    if (*--p == byte)
+      return p;
+  return nullptr;
+#endif
+}
+
+bool IsDevicePath(const std::string& utf8Path) {
+  return utf8Path.starts_with("/dev/");
+}
+
+std::string CreateUniqueFile(const std::string& utf8Prefix) {
+  std::string name = utf8Prefix + "XXXXXX";
+  const int fd = mkstemp(name.data());
+  if (fd < 0)
+    return {};
+  close(fd);
+  return name;
+}
+
+std::filesystem::perms NewFilePermissions() {
+  // Read and write for whom the umask allows; umask can only be read by
+  // setting it.
+  const mode_t mask = umask(0);
+  umask(mask);
+  return static_cast<std::filesystem::perms>(0666 & ~mask);
+}
+
+std::FILE* OpenFile(const std::string& utf8Path, const char* mode) {
+  return std::fopen(utf8Path.c_str(), mode);
+}
+
+} // namespace qorvane
