@@ -4,15 +4,11 @@
 #include "Utf8Char.h"
 #include "Utf8Paths.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <stdexcept>
 #include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -22,7 +18,7 @@
 namespace qorvane {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char16_t kReplacement = 0xFFFD;
 
 // A character's UTF-8 form packed for one 4-byte store: the bytes in memory
 // order, then their count; kUnassigned marks a code that code page 936
@@ -30,8 +26,8 @@ constexpr char32_t kReplacement = 0xFFFD;
 using PackedUtf8 = std::uint32_t;
 constexpr PackedUtf8 kUnassigned = 0x80000000;
 
-// glibc's iconv holds the mapping; it is asked once for every code and the
-// answers are kept in two tables, built on first use (384 KiB).
+// The mapping is compiled in (Cp936Table.inc) and spread on first use into
+// two tables that the loops index directly (384 KiB).
 struct Cp936Tables {
   // The UTF-8 form of each GBK code, by lead * 256 + trail. One-byte codes
   // sit at index byte (0x80 is the euro sign).
@@ -42,7 +38,7 @@ struct Cp936Tables {
       std::vector<std::uint16_t>(0x10000, '?');
 };
 
-PackedUtf8 Pack(char32_t ch) {
+PackedUtf8 Pack(char16_t ch) {
   unsigned char bytes[4] = {};
   unsigned length;
   if (ch < 0x80) {
@@ -51,13 +47,11 @@ PackedUtf8 Pack(char32_t ch) {
     bytes[0] = static_cast<unsigned char>(0xC0 | ch >> 6);
     bytes[1] = static_cast<unsigned char>(0x80 | (ch & 0x3F));
     length = 2;
-  } else if (ch < 0x10000) {
+  } else {
     bytes[0] = static_cast<unsigned char>(0xE0 | ch >> 12);
     bytes[1] = static_cast<unsigned char>(0x80 | (ch >> 6 & 0x3F));
     bytes[2] = static_cast<unsigned char>(0x80 | (ch & 0x3F));
     length = 3;
-  } else {
-    throw std::runtime_error("CP936 decodes a code outside the BMP");
   }
   bytes[3] = static_cast<unsigned char>(length);
   PackedUtf8 packed;
@@ -71,94 +65,71 @@ unsigned PackedLength(PackedUtf8 packed) {
   return bytes[3] & 3;
 }
 
-struct IconvCloser {
-  void operator()(iconv_t cd) const { iconv_close(cd); }
+constexpr unsigned kFirstLead = 0x81, kLastLead = 0xFE;
+constexpr unsigned kFirstTrail = 0x40, kLastTrail = 0xFE;
+constexpr std::size_t kTrails = kLastTrail - kFirstTrail + 1; // 0x7F too
+
+// Code page 936 as tools/gen_codepage_table writes it from glibc's iconv.
+// The codes that glibc leaves unassigned, the user-defined areas among
+// them, are unassigned here too, although Windows maps them to the private
+// use area: they decode to U+FFFD and no character encodes to them, as
+// they did when the library asked iconv itself.
+struct ByteCharacter {
+  unsigned char byte;
+  char16_t ch; // 0: no character
+};
+struct Cp936Source {
+  // The bytes that are neither ASCII nor a lead byte: 0x80 and 0xFF.
+  ByteCharacter bytes[2];
+  // The character of each two-byte code, lead by trail, 0 if unassigned.
+  char16_t pairs[(kLastLead - kFirstLead + 1) * kTrails];
 };
 
-iconv_t OpenIconv(const char* to, const char* from) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1))
-    throw std::runtime_error(std::string("iconv cannot convert ") + from +
-                             " to " + to);
-  return cd;
+constexpr Cp936Source kCp936 = {
+#include "Cp936Table.inc"
+};
+
+constexpr std::size_t PairIndex(unsigned lead, unsigned trail) {
+  return (lead - kFirstLead) * kTrails + (trail - kFirstTrail);
 }
 
-// Converts one character's bytes; returns how many output bytes came out,
-// or 0 when iconv rejects the input or leaves some of it unconverted.
-std::size_t ConvertOne(iconv_t cd, const char* in, std::size_t inLength,
-                       char* out, std::size_t outSize) {
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char* inPtr = const_cast<char*>(in);
-  char* outPtr = out;
-  std::size_t inLeft = inLength, outLeft = outSize;
-  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == std::size_t(-1) ||
-      inLeft != 0)
-    return 0;
-  return outSize - outLeft;
-}
-
-char32_t ReadUtf32(const char* bytes) {
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-  return char32_t(b[0]) << 24 | char32_t(b[1]) << 16 | char32_t(b[2]) << 8 |
-         char32_t(b[3]);
-}
-
-
-// The character of every two-byte code, asked of iconv in one run over
-// all of them rather than a call a code: where iconv stops at a code it
-// does not assign, that code is skipped and the run goes on.
-void DecodePairs(iconv_t toUnicode, std::vector<PackedUtf8>& decode) {
-  std::vector<char> in;
-  for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
-    for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-      in.push_back(static_cast<char>(lead));
-      in.push_back(static_cast<char>(trail));
+// A throw stops the build: the loops take the bytes below 0x80 as
+// themselves and a pair's character as two or three bytes of UTF-8, so the
+// table may hold neither ASCII nor surrogates nor U+FFFD in a pair, nor a
+// trail of 0x7F.
+consteval bool CheckTable() {
+  for (const ByteCharacter& b : kCp936.bytes)
+    if ((b.byte != 0x80 && b.byte != 0xFF) ||
+        (b.ch != 0 && (b.ch < 0x80 || (b.ch >= 0xD800 && b.ch <= 0xDFFF))))
+      throw "Cp936Table.inc: bad one-byte code";
+  if (kCp936.bytes[0].byte == kCp936.bytes[1].byte)
+    throw "Cp936Table.inc: a one-byte code twice";
+  for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
+    for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
+      const char16_t ch = kCp936.pairs[PairIndex(lead, trail)];
+      if (ch != 0 && (ch < 0x80 || (ch >= 0xD800 && ch <= 0xDFFF) ||
+                      ch == 0xFFFD || trail == 0x7F))
+        throw "Cp936Table.inc: bad two-byte code";
     }
-  std::vector<char> out(in.size() * 2); // four bytes a pair
-  const auto codeAt = [&](std::size_t offset) {
-    return static_cast<unsigned char>(in[offset]) << 8 |
-           static_cast<unsigned char>(in[offset + 1]);
-  };
-  char out1[16];
-  std::size_t offset = 0;
-  while (offset < in.size()) {
-    iconv(toUnicode, nullptr, nullptr, nullptr, nullptr);
-    char* inPtr = in.data() + offset;
-    char* outPtr = out.data();
-    std::size_t inLeft = in.size() - offset, outLeft = out.size();
-    const bool stopped =
-        iconv(toUnicode, &inPtr, &inLeft, &outPtr, &outLeft) == std::size_t(-1);
-    const std::size_t consumed = inPtr - (in.data() + offset);
-    const std::size_t produced = (outPtr - out.data()) / 4;
-    if (consumed % 2 != 0 || consumed / 2 != produced) {
-      // Not a character a pair: this stretch is asked a code at a time.
-      for (std::size_t end = offset + consumed + 2; offset < end && offset < in.size();
-           offset += 2)
-        if (ConvertOne(toUnicode, in.data() + offset, 2, out1, sizeof out1) == 4 &&
-            ReadUtf32(out1) != 0)
-          decode[codeAt(offset)] = Pack(ReadUtf32(out1));
-      continue;
-    }
-    for (std::size_t i = 0; i < produced; ++i)
-      if (ReadUtf32(out.data() + 4 * i) != 0)
-        decode[codeAt(offset + 2 * i)] = Pack(ReadUtf32(out.data() + 4 * i));
-    offset += consumed + (stopped ? 2 : 0); // past the code iconv refused
-  }
+  return true;
 }
+static_assert(CheckTable());
 
 Cp936Tables BuildTables() {
   Cp936Tables tables;
   std::fill(tables.decode.begin(), tables.decode.end(),
             Pack(kReplacement) | kUnassigned);
-  std::unique_ptr<void, IconvCloser> toUnicode(OpenIconv("UTF-32BE", "CP936"));
-  char out[16];
-  for (unsigned byte = 0; byte < 0x100; ++byte) {
-    const char in = static_cast<char>(byte);
-    if (ConvertOne(toUnicode.get(), &in, 1, out, sizeof out) == 4 &&
-        ReadUtf32(out) != 0)
-      tables.decode[byte] = Pack(ReadUtf32(out));
-  }
-  DecodePairs(toUnicode.get(), tables.decode);
+  // Bytes 1-0x7F are themselves; 0, which the loops never look up, stays
+  // as it was when iconv's U+0000 counted as no answer.
+  for (char16_t byte = 1; byte < 0x80; ++byte)
+    tables.decode[byte] = Pack(byte);
+  for (const ByteCharacter& b : kCp936.bytes)
+    if (b.ch != 0)
+      tables.decode[b.byte] = Pack(b.ch);
+  for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
+    for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail)
+      if (const char16_t ch = kCp936.pairs[PairIndex(lead, trail)]; ch != 0)
+        tables.decode[lead << 8 | trail] = Pack(ch);
 
   // Code page 936 maps each character it has to one code and back (a test
   // holds iconv's encoder to that), so the encoder is the decoder turned
@@ -650,16 +621,10 @@ void AppendUtf8FromGbkOn(BoundaryPath path, std::string_view gbk,
 const std::uint16_t* GbkCodesOfBmp() { return Tables().encode.data(); }
 
 char32_t GbkPairCharacter(unsigned lead, unsigned trail) {
-  if (lead < 0x81 || lead > 0xFE || trail < 0x40 || trail > 0xFE)
+  if (lead < kFirstLead || lead > kLastLead || trail < kFirstTrail ||
+      trail > kLastTrail)
     return 0;
-  const PackedUtf8 packed = Tables().decode[lead << 8 | trail];
-  if (packed & kUnassigned)
-    return 0;
-  char bytes[4];
-  std::memcpy(bytes, &packed, 4);
-  char32_t ch = 0;
-  DecodeUtf8(std::string_view(bytes, PackedLength(packed)), 0, ch);
-  return ch;
+  return kCp936.pairs[PairIndex(lead, trail)];
 }
 
 std::optional<std::u32string> CodePointsFromUtf8(std::string_view utf8) {

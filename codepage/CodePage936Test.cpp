@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+// The code-by-code comparison needs glibc's iconv, which the library itself
+// does without; for MinGW and emscripten the rest still builds.
+#if __has_include(<iconv.h>)
 #include <iconv.h>
+#if defined(__GLIBC__)
+#define QORVANE_HAVE_GLIBC_ICONV 1
+#endif
+#endif
 
 namespace qorvane {
 namespace {
@@ -28,6 +35,8 @@ TEST(GbkFromUtf8Test, CharacterOutsideCodePageBecomesOneQuestionMark) {
   EXPECT_EQ(GbkFromUtf8("a😀b"), "a?b"); // outside the BMP
   EXPECT_EQ(GbkFromUtf8("한中"), "?\xD6\xD0");
   EXPECT_EQ(GbkFromUtf8("\xEF\xBF\xBD"), "?"); // U+FFFD itself
+  // The private use area, where Windows puts the user-defined codes.
+  EXPECT_EQ(GbkFromUtf8("\uE000\uE4C6\uE864"), "???");
 }
 
 TEST(GbkFromUtf8Test, RefusesInvalidUtf8AndSaysWhere) {
@@ -58,6 +67,11 @@ TEST(Utf8FromGbkTest, DecodesAndMarksWhatIsNoGbk) {
       {"\xD6" "1", "\uFFFD" "1"},      // a lead byte before a digit
       {"\xD6\x7F", "\uFFFD\x7F"},       // no GBK trail is 0x7F
       {"\xAA\xA1\xD6\xD0", "\uFFFD中"}, // an unassigned pair is one mark
+      // The other user-defined areas and a code GBK left empty, which
+      // glibc leaves unassigned too.
+      {"\xF8\xA1", "\uFFFD"},
+      {"\xA1\x40", "\uFFFD"},
+      {"\xFE\x50", "\uFFFD"},
       {"\xC0", "\uFFFD"},
   };
   for (const auto& [gbk, utf8] : cases)
@@ -83,8 +97,9 @@ TEST(CodePage936Test, EveryAssignedCodeRoundTrips) {
   EXPECT_GT(assigned, 21000);
 }
 
-// The tables are built from iconv in one run over all codes, and the
-// encoder as the decoder turned round; asked of iconv a code at a time,
+#if QORVANE_HAVE_GLIBC_ICONV
+// The compiled-in table was written from glibc's iconv, and the encoder is
+// the decoder turned round; asked of this system's iconv a code at a time,
 // both directions must give the same, for every code and every character.
 std::string IconvOne(iconv_t cd, std::string_view in) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -101,8 +116,12 @@ std::string IconvOne(iconv_t cd, std::string_view in) {
 TEST(CodePage936Test, TablesAreIconvsCodeByCode) {
   iconv_t toUtf8 = iconv_open("UTF-8", "CP936");
   iconv_t toGbk = iconv_open("CP936", "UTF-8");
-  ASSERT_NE(toUtf8, reinterpret_cast<iconv_t>(-1));
-  ASSERT_NE(toGbk, reinterpret_cast<iconv_t>(-1));
+  // A sysroot without gconv modules (as under qemu) has glibc but no CP936;
+  // where the table is generated, CodePage936Table.regenerates holds it to
+  // iconv as well.
+  if (toUtf8 == reinterpret_cast<iconv_t>(-1) ||
+      toGbk == reinterpret_cast<iconv_t>(-1))
+    GTEST_SKIP() << "this system's iconv has no CP936";
   for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
     for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
       if (trail == 0x7F) // no trail: the lead alone, then the byte
@@ -125,6 +144,7 @@ TEST(CodePage936Test, TablesAreIconvsCodeByCode) {
   iconv_close(toUtf8);
   iconv_close(toGbk);
 }
+#endif
 
 } // namespace
 } // namespace qorvane

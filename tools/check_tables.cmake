@@ -1,24 +1,30 @@
-# cmake -DGENERATOR=... "-DARGUMENTS=..." -DARCHIVE=... -DBZIP2=...
+# cmake -DGENERATOR=... "-DARGUMENTS=..." [-DARCHIVE=... -DBZIP2=...]
 #       -DCOMMITTED=DIR "-DTABLES=A.inc;B.inc" -DREGEN=TARGET -DWORK_DIR=...
 #       -P check_tables.cmake
 # Regenerates committed tables into WORK_DIR and fails if any differs from
 # its committed copy in COMMITTED. ARGUMENTS are the generator's, where
-# %UNIHAN% stands for the decompressed Unihan readings and %WORK_DIR% for
-# WORK_DIR; REGEN names the target that rewrites the committed tables.
-foreach(var GENERATOR ARGUMENTS ARCHIVE BZIP2 COMMITTED TABLES REGEN WORK_DIR)
+# %WORK_DIR% stands for WORK_DIR and, for a generator that reads the Unihan
+# readings, %UNIHAN% for them decompressed from ARCHIVE; REGEN names the
+# target that rewrites the committed tables.
+foreach(var GENERATOR ARGUMENTS COMMITTED TABLES REGEN WORK_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "check_tables.cmake: ${var} not set")
   endif()
 endforeach()
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(unihan ${WORK_DIR}/Unihan_Readings.txt)
-if(NOT EXISTS ${unihan} OR ${ARCHIVE} IS_NEWER_THAN ${unihan})
-  execute_process(COMMAND ${CMAKE_COMMAND} -DARCHIVE=${ARCHIVE}
-      -DOUTPUT=${unihan} -DBZIP2=${BZIP2}
-      -P ${CMAKE_CURRENT_LIST_DIR}/unpack_unihan.cmake
-    RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "could not decompress ${ARCHIVE}")
+if(DEFINED ARCHIVE)
+  if(NOT DEFINED BZIP2)
+    message(FATAL_ERROR "check_tables.cmake: ARCHIVE without BZIP2")
+  endif()
+  if(NOT EXISTS ${unihan} OR ${ARCHIVE} IS_NEWER_THAN ${unihan})
+    execute_process(COMMAND ${CMAKE_COMMAND} -DARCHIVE=${ARCHIVE}
+        -DOUTPUT=${unihan} -DBZIP2=${BZIP2}
+        -P ${CMAKE_CURRENT_LIST_DIR}/unpack_unihan.cmake
+      RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "could not decompress ${ARCHIVE}")
+    endif()
   endif()
 endif()
 foreach(table ${TABLES})
