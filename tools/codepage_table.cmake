@@ -36,6 +36,10 @@ if(NOT dpkg_result EQUAL 0 OR libc_package STREQUAL "")
     "regen-codepage-table target and no CodePage936Table.regenerates test")
   return()
 endif()
+# glibc's own version only (2.36 of 2.36-9+deb12u14): Debian's updates of a
+# release leave the module's mapping as it is, and the check should not
+# fail at each of them.
+string(REGEX REPLACE "^(libc6 [^-]+)-.*$" "\\1" libc_package "${libc_package}")
 
 # Not through gen_support, which links the codepage library: that compiles
 # in the table this writes, and a broken table must not keep its generator
