@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the suite, each
-# fuzzer for a bounded time, and the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Each step writes its output to a log in its
+# fuzzer for a bounded time, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the builds for Windows and arm64 under
+# Wine and QEMU. Each step writes its output to a log in its
 # build folder and prints a line or two: ctest's summary, or on a failure
 # the output of the tests that failed.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
-  "${DATABASE_TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" clang libclang-rt-14-dev
+  "${DATABASE_TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${CROSS_PACKAGES[@]}" \
+  clang libclang-rt-14-dev
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
@@ -80,6 +82,32 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 run_tests build-asan build-asan/ctest.log
 echo "== The same, scalar loop (log: build-asan/ctest-scalar.log)"
 QORVANE_SCALAR=1 run_tests build-asan build-asan/ctest-scalar.log
+
+# The other platforms, cross-built here and tested under an emulator: the
+# suite that needs no tool of this machine (the unit tests, the C
+# interface's test, the command's stream tests).
+CROSS_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DQORVANE_BUILD_APP=OFF
+  -DQORVANE_BUILD_PYTHON=OFF -DQORVANE_BUILD_DATABASES=OFF -DQORVANE_BUILD_BENCH=OFF)
+
+echo "== Windows x86-64 with MinGW-w64, tests under Wine (log: build-windows/ctest.log)"
+build build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-mingw-w64-x86_64.cmake \
+  "${CROSS_OPTIONS[@]}"
+# A Wine prefix of its own, made for the run and removed after it, also
+# when a test fails; the first start makes it (some 15 s).
+WINEPREFIX=$(mktemp -d)
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2>/dev/null; rm -rf "$WINEPREFIX"' EXIT
+wineboot -i >/dev/null 2>&1
+run_tests build-windows build-windows/ctest.log
+wineserver -k 2>/dev/null || true
+rm -rf "$WINEPREFIX"
+trap - EXIT
+unset WINEPREFIX
+
+echo "== arm64 Linux, tests under QEMU (log: build-arm64/ctest.log)"
+build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-aarch64-linux-gnu.cmake \
+  "${CROSS_OPTIONS[@]}"
+run_tests build-arm64 build-arm64/ctest.log
 
 # A fuzzer's finding is named last, after the sanitized suite has run.
 if [ ${#fuzz_failed[@]} -gt 0 ]; then

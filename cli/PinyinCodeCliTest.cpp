@@ -7,12 +7,25 @@
 #include <GbkLiteral.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace qorvane {
 namespace {
+
+// Linux opens a directory and fails at its first read; Windows does not
+// open it.
+#ifdef _WIN32
+const std::string kDirectoryReason = std::strerror(EACCES);
+const std::string kDirectoryInput = "cannot read it: " + kDirectoryReason;
+#else
+const std::string kDirectoryReason = std::strerror(EISDIR);
+const std::string kDirectoryInput =
+    "cannot read the input: " + kDirectoryReason;
+#endif
 
 using test::Gbk;
 
@@ -140,7 +153,7 @@ TEST(PinyinCodeCliTest, ReadsTheDictionaryInItsOwnEncoding) {
       {{"--dictionary", none}, "重庆\n", 2, "",
        "pinyincode: " + none + ": No such file or directory\n"},
       {{"--dictionary", dir}, "重庆\n", 2, "",
-       "pinyincode: " + dir + ": Is a directory\n"},
+       "pinyincode: " + dir + ": " + kDirectoryReason + "\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--readings", "phrases"};
@@ -347,8 +360,7 @@ TEST(PinyinCodeCliTest, ReplacesTheOutputFileOnlyWhenEveryRowIsWritten) {
   // A read that fails stops the run: what was written is not kept.
   run = RunWith({"-i", dir, "-o", out});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("cannot read the input: Is a directory"),
-            std::string::npos)
+  EXPECT_NE(run.err.find(kDirectoryInput), std::string::npos)
       << run.err;
   EXPECT_EQ(ReadFile(out), "名称,拼音码\n苹果,PG\n");
 

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # pinyincode on large and hostile input: every good line coded, memory
 # bounded by the longest line, refusals reported, nothing dropped silently.
-# Usage: StreamTest.sh PINYINCODE [MEGABYTES [limited|unlimited]]
+# Usage: StreamTest.sh PINYINCODE [MEGABYTES [limited|unlimited [terminal|console]]]
+# (unlimited where the command cannot run under a memory limit: under a
+# sanitizer, Wine or QEMU; console where a terminal is a Windows console:
+# under Wine)
 set -uo pipefail
 pinyincode=$1
 megabytes=${2:-200}
 memory=${3:-limited}
+terminal=${4:-terminal}
 limit_memory() { # limit_memory KILOBYTES: the limit, unless told not to
   [ "$memory" = unlimited ] || ulimit -v "$1"
 }
@@ -71,7 +75,7 @@ if [ "$memory" = limited ]; then
   check "line too long for memory: an empty line, the others coded" [ "$(cat "$work/out")" = "$(printf 'ZHONGGUO\n\nGUO')" ]
   check "line too long for memory: named" grep -q '^pinyincode: line 2: .*, its code left empty$' "$work/err"
 else
-  echo "skipped: line too long for memory (sanitizers cannot run under a memory limit)"
+  echo "skipped: line too long for memory (the command runs without a memory limit here)"
 fi
 
 # A byte-order mark is carried, not coded.
@@ -86,18 +90,28 @@ check "CSV: status 1 for the short row" [ "$status" -eq 1 ]
 check "CSV: rows coded, short row with an empty code" [ "$(cat "$work/out")" = "$(printf '\357\273\277编号,名称,拼音码\r\n1,"苹果,红","PG,H"\r\n2,\r\n3,"香""蕉","X""J"\r\n')" ]
 check "CSV: short row named" [ "$(cat "$work/err")" = "pinyincode: row 3: no field 2, its code left empty" ]
 
-# From a terminal, each line is written as soon as it is read.
-if /usr/bin/python3 - "$pinyincode" <<'PY'
+# From a terminal, each line is written as soon as it is read. Wine makes a
+# console of the pseudo-terminal, which takes Enter as CR and loses what is
+# typed before it is set up: there the line is typed again until answered.
+if /usr/bin/python3 - "$pinyincode" "$terminal" <<'PY'
 import os, select, subprocess, sys
 master, slave = os.openpty()
 child = subprocess.Popen([sys.argv[1]], stdin=slave, stdout=subprocess.PIPE)
 os.close(slave)
-os.write(master, "中国\n".encode())
-ready, _, _ = select.select([child.stdout], [], [], 10)
-line = child.stdout.readline() if ready else b""
+console = sys.argv[2] == "console"
+line = b""
+for attempt in range(20 if console else 1):
+    os.write(master, "中国\r".encode() if console else "中国\n".encode())
+    ready, _, _ = select.select([child.stdout], [], [], 1 if console else 10)
+    if ready:
+        line = child.stdout.readline()
+        break
 os.close(master)
+if console:
+    child.kill()
 child.wait(10)
-sys.exit(0 if line == b"ZG\n" else 1)
+# A Windows console ends the line with CR LF, Wine's with LF.
+sys.exit(0 if line in ((b"ZG\n", b"ZG\r\n") if console else (b"ZG\n",)) else 1)
 PY
 then check "terminal: each line at once" true; else check "terminal: each line at once" false; fi
 

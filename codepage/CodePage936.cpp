@@ -501,7 +501,7 @@ bool CpuHasBoundaryBlocks() {
 bool CpuHasBoundaryBlocks() { return false; }
 #endif
 
-bool UseBlocks(BoundaryPath path) {
+[[maybe_unused]] bool UseBlocks(BoundaryPath path) {
 #if QORVANE_HAVE_BOUNDARY_BLOCKS
   return path == BoundaryPath::kBlocks && BoundaryBlocksSupported();
 #else
@@ -542,7 +542,7 @@ std::size_t FindInvalidUtf8On(BoundaryPath path, std::string_view utf8) {
 // fits the string's own buffer.
 constexpr std::size_t kShortText = 64;
 
-bool AppendGbkFromUtf8On(BoundaryPath path, std::string_view utf8,
+bool AppendGbkFromUtf8On([[maybe_unused]] BoundaryPath path, std::string_view utf8,
                          std::string& gbk) {
   if (FindInvalidUtf8On(path, utf8) != std::string_view::npos)
     return false;
@@ -582,7 +582,8 @@ bool AppendGbkFromUtf8On(BoundaryPath path, std::string_view utf8,
   return true;
 }
 
-void AppendUtf8FromGbkOn(BoundaryPath path, std::string_view gbk,
+void AppendUtf8FromGbkOn([[maybe_unused]] BoundaryPath path,
+                         std::string_view gbk,
                          std::string& utf8) {
   const PackedUtf8* const decode = Tables().decode.data();
   const auto* const first = reinterpret_cast<const unsigned char*>(gbk.data());

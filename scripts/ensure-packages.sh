@@ -33,5 +33,11 @@ DATABASE_TEST_PACKAGES=(sqlite3 python3 postgresql-15)
 # bar buttons that the window asks for).
 DESKTOP_TEST_PACKAGES=(xvfb xauth icewm xdotool xclip)
 
+# What building for Windows and arm64 and testing there needs: the cross
+# compilers, GoogleTest's sources to build for them, Wine and QEMU.
+CROSS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  binutils-mingw-w64-x86-64 googletest wine wine64 g++-aarch64-linux-gnu
+  qemu-user)
+
 # What the real-text mix of the benchmarks is made from (bench/make_real_text.sh).
 BENCH_PACKAGES=(manpages-zh fortunes-zh gettext)

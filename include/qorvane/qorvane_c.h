@@ -41,7 +41,7 @@ extern "C" {
 /* Errors, returned as negative lengths. */
 #define QORVANE_INVALID_UTF8 (-1)
 #define QORVANE_OUT_OF_MEMORY (-2)
-#define QORVANE_INTERNAL_ERROR (-3) /* code page 936 unavailable, say */
+#define QORVANE_INTERNAL_ERROR (-3) /* an error the library did not foresee */
 #define QORVANE_INVALID_ARGUMENT (-4)
 
 /* The initials code, as the window's "转换" gives it: 中国abc 123 gives
