@@ -2,11 +2,13 @@
 
 // The loops that code a GBK text character by character, in two forms that
 // give the same bytes: the scalar loop, which is the reference and runs on
-// any CPU, and the block loop, which classifies 64 bytes at a time with
-// AVX2 and BMI2 and leaves every block it does not handle to the scalar
-// loop. The block loop is chosen at run time by what the CPU has. The
-// scalar loops are here, inline, so that the coders run them on a short
-// text (a name) without a call; the block loops are in CodeLoops.cpp.
+// any CPU, and the block loop, which classifies 64 bytes at a time (with
+// AVX2 and BMI2, or with AVX-512) and leaves every block it does not
+// handle to the scalar loop. The block loop is chosen at run time by what
+// the CPU has. The scalar loops are here, inline, so that the coders run
+// them on a short text (a name) without a call; the block loops are in a
+// file for each instruction set (CodeLoopKernels.h), and the choice among
+// them is CodeLoopChoice.cpp's.
 
 #include "CellTable.h"
 #include "GbkChar.h"
