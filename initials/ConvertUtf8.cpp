@@ -15,6 +15,7 @@
 #include "PairTables.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -106,7 +107,7 @@ char* PutInitialsOfUtf8Scalar(const unsigned char* p, const unsigned char* end,
         const std::uint64_t high = word & kHighBits;
         if (high != 0) {
           const auto ascii =
-              static_cast<std::size_t>(__builtin_ctzll(high) / 8);
+              static_cast<std::size_t>(std::countr_zero(high) / 8);
           p += ascii, out += ascii;
           break;
         }
