@@ -15,6 +15,7 @@
 #include "PairTables.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -35,8 +36,9 @@ std::unique_ptr<CodePointCodes> BuildCodePointCodes() {
       code = gbk >= 1 && gbk < 0x80 ? static_cast<unsigned char>(gbk)
                                     : kCodePointByRule;
     } else {
-      const char entry = ConvertPairEntry(static_cast<unsigned char>(gbk >> 8),
-                                          static_cast<unsigned char>(gbk & 0xFF));
+      const char entry =
+          ConvertPairEntry(static_cast<unsigned char>(gbk >> 8),
+                           static_cast<unsigned char>(gbk & 0xFF));
       const auto byte = static_cast<unsigned char>(entry);
       code = entry == kPairNothing || entry == kPairUnknown ? kCodePointNone
              : entry == kPairSlow || byte >= 0x80           ? kCodePointByRule
@@ -104,7 +106,8 @@ char* PutInitialsOfUtf8Scalar(const unsigned char* p, const unsigned char* end,
         std::memcpy(out, &word, 8); // the bytes up to the first non-ASCII
         const std::uint64_t high = word & kHighBits;
         if (high != 0) {
-          const auto ascii = static_cast<std::size_t>(__builtin_ctzll(high) / 8);
+          const auto ascii =
+              static_cast<std::size_t>(std::countr_zero(high) / 8);
           p += ascii, out += ascii;
           break;
         }
@@ -168,8 +171,7 @@ bool AppendInitialsOfUtf8On(CodePath path, std::string_view utf8,
   constexpr std::size_t kStretch = 16 << 10;
   if (utf8.size() <= kShortText) {
     char buffer[kShortText];
-    char* const out =
-        PutInitialsOfUtf8Scalar(p, end, codes, buffer, byRule);
+    char* const out = PutInitialsOfUtf8Scalar(p, end, codes, buffer, byRule);
     code.append(buffer, out);
   } else {
     // A stretch at a time, coded on the stack and appended, so that the
@@ -177,7 +179,8 @@ bool AppendInitialsOfUtf8On(CodePath path, std::string_view utf8,
     char buffer[kStretch + 128]; // the blocks write up to 64 bytes beyond
     while (p < end) {
       const unsigned char* const until = CharacterStartAfter(p, end, kStretch);
-      char* const out = PutInitialsOfUtf8(path, p, until, codes, buffer, byRule);
+      char* const out =
+          PutInitialsOfUtf8(path, p, until, codes, buffer, byRule);
       code.append(buffer, out);
       p = until;
     }

@@ -2,11 +2,13 @@
 
 // The loops that code a GBK text character by character, in two forms that
 // give the same bytes: the scalar loop, which is the reference and runs on
-// any CPU, and the block loop, which classifies 64 bytes at a time with
-// AVX2 and BMI2 and leaves every block it does not handle to the scalar
-// loop. The block loop is chosen at run time by what the CPU has. The
-// scalar loops are here, inline, so that the coders run them on a short
-// text (a name) without a call; the block loops are in CodeLoops.cpp.
+// any CPU, and the block loop, which classifies 64 bytes at a time (with
+// AVX2 and BMI2, or with AVX-512) and leaves every block it does not
+// handle to the scalar loop. The block loop is chosen at run time by what
+// the CPU has. The scalar loops are here, inline, so that the coders run
+// them on a short text (a name) without a call; the block loops are in a
+// file for each instruction set (CodeLoopKernels.h), and the choice among
+// them is CodeLoopChoice.cpp's.
 
 #include "CellTable.h"
 #include "GbkChar.h"
@@ -123,11 +125,10 @@ inline char* PutRulePair(const ByteCodeRule& rule, unsigned c, unsigned d,
 // foresee; so the filter is read without one, and only a pass, which is
 // rare, leads to a search.
 template <bool Matched>
-[[gnu::always_inline]] inline std::size_t PutByteCodeScalarOf(const ByteCodeRule& rule,
-                                const PairMatcher* matcher,
-                                std::string_view text, std::size_t pos,
-                                std::size_t until, char*& out,
-                                const char* stop) {
+[[gnu::always_inline]] inline std::size_t
+PutByteCodeScalarOf(const ByteCodeRule& rule, const PairMatcher* matcher,
+                    std::string_view text, std::size_t pos, std::size_t until,
+                    char*& out, const char* stop) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
   char* o = out;
@@ -167,8 +168,7 @@ inline std::size_t PutByteCodeScalar(const ByteCodeRule& rule,
                                      std::string_view text, std::size_t pos,
                                      std::size_t until, char*& out,
                                      const char* stop) {
-  return PutByteCodeScalarOf<false>(rule, nullptr, text, pos, until, out,
-                                    stop);
+  return PutByteCodeScalarOf<false>(rule, nullptr, text, pos, until, out, stop);
 }
 
 inline std::size_t PutMatchedByteCodeScalar(const ByteCodeRule& rule,
@@ -176,8 +176,7 @@ inline std::size_t PutMatchedByteCodeScalar(const ByteCodeRule& rule,
                                             std::string_view text,
                                             std::size_t pos, std::size_t until,
                                             char*& out, const char* stop) {
-  return PutByteCodeScalarOf<true>(rule, &matcher, text, pos, until, out,
-                                   stop);
+  return PutByteCodeScalarOf<true>(rule, &matcher, text, pos, until, out, stop);
 }
 
 // The whole syllable of a pair with a reading, as one fixed-size copy. A
@@ -193,7 +192,8 @@ inline char* PutSyllablePair(unsigned c, unsigned d, std::int32_t options,
                                 ? CellTable[CellIndex(c, d)]
                                 : 0;
   if (syllable == 0) [[unlikely]] {
-    const char entry = kCoderRows[(options & pcKeepAll) != 0][c][d - kFirstTrail];
+    const char entry =
+        kCoderRows[(options & pcKeepAll) != 0][c][d - kFirstTrail];
     if (static_cast<unsigned char>(entry) < 0x80) {
       *out = entry;
       return out + 1;
@@ -208,9 +208,10 @@ inline char* PutSyllablePair(unsigned c, unsigned d, std::int32_t options,
   return PutPiece(PieceWord(kPieces[0][syllable]), out);
 }
 
-inline std::size_t PutSyllableCodeScalar(std::string_view text, std::int32_t options,
-                                  std::size_t pos, std::size_t until,
-                                  char*& out, const char* stop) {
+inline std::size_t PutSyllableCodeScalar(std::string_view text,
+                                         std::int32_t options, std::size_t pos,
+                                         std::size_t until, char*& out,
+                                         const char* stop) {
   const OneByteTable& oneByte =
       (options & pcKeepAll) ? kOneByteUpperKept : kOneByteUpperAlnum;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -324,11 +325,12 @@ inline std::string NameCode(const char* code, std::size_t length) {
 }
 
 /// Appends to code what put(pos, until, out, limit) writes for text, cut to
-/// maxLen bytes; for a short text putShort(out, limit) codes all of it. The result is reserved at expected bytes up front and
-/// grows beyond that if it must, and it is filled a 16 KiB stretch of the
-/// text at a time by what that stretch may need (widestPair bytes a
-/// two-byte character), so the memory it touches stays within the result
-/// and one stretch. A short text goes to AppendShortTextCode.
+/// maxLen bytes; for a short text putShort(out, limit) codes all of it. The
+/// result is reserved at expected bytes up front and grows beyond that if it
+/// must, and it is filled a 16 KiB stretch of the text at a time by what that
+/// stretch may need (widestPair bytes a two-byte character), so the memory it
+/// touches stays within the result and one stretch. A short text goes to
+/// AppendShortTextCode.
 template <class Put, class PutShort>
 void AppendByStretches(std::string_view text, std::size_t widestPair,
                        std::size_t expected, std::size_t maxLen,
@@ -338,8 +340,7 @@ void AppendByStretches(std::string_view text, std::size_t widestPair,
     return (bytes + 1) / 2 * widestPair + 1; // a pair may end past until
   };
   if (text.size() <= kShortText)
-    return AppendShortTextCode(text.size(), widestPair, maxLen, code,
-                               putShort);
+    return AppendShortTextCode(text.size(), widestPair, maxLen, code, putShort);
   const std::size_t start = code.size();
   code.reserve(start + std::min(maxLen, expected) + kLoopSlack);
   std::size_t pos = 0, written = 0;

@@ -1,0 +1,87 @@
+#pragma once
+
+// The block loops of each instruction set, a file and a namespace each
+// with the same entry points: AVX2 and BMI2 in CodeLoopsAvx2.cpp
+// (qorvane::avx2), AVX-512 in CodeLoopsAvx512.cpp (qorvane::avx512). Which
+// of them runs is chosen in CodeLoopChoice.cpp alone; the loops neither
+// look at the CPU nor call each other. Each loop codes from pos, a
+// character's start, a block at a time while it can and then returns
+// where it stopped, a character's start, for the scalar loop of
+// CodeLoops.h to go on from; stop is where the output's limit lies. A
+// block the loop cannot code whole (a pair of its own rule) it leaves to
+// the scalar loop, and it goes on after it.
+
+#include "CodeLoops.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The x86-64 loops name their instruction sets in a target attribute a
+// function, so that the rest of the library is built for the baseline
+// CPU and runs on any; a compiler without the attribute, or another CPU,
+// builds without them.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QORVANE_X86_64_LOOPS 1
+#else
+#define QORVANE_X86_64_LOOPS 0
+#endif
+
+namespace qorvane {
+
+// Every other bit of each run of set bits, from the run's first: in a run
+// of lead candidates each before a possible trail, the leads. Adding a
+// run's first bit to the run clears it (the carry runs off its end), which
+// picks out the runs that start at even and at odd positions without a
+// loop.
+inline std::uint64_t LeadsOfRuns(std::uint64_t starts) {
+  constexpr std::uint64_t kEven = 0x5555555555555555;
+  const std::uint64_t firsts = starts & ~(starts << 1);
+  const std::uint64_t evenRuns = starts & ~(starts + (firsts & kEven));
+  const std::uint64_t oddRuns = starts & ~(starts + (firsts & ~kEven));
+  return (evenRuns & kEven) | (oddRuns & ~kEven);
+}
+
+#if QORVANE_X86_64_LOOPS
+
+namespace avx2 {
+
+std::size_t PutByteCode(const ByteCodeRule& rule, std::string_view text,
+                        std::size_t pos, std::size_t until, char*& out,
+                        const char* stop);
+std::size_t PutMatchedByteCode(const ByteCodeRule& rule,
+                               const PairMatcher& matcher,
+                               std::string_view text, std::size_t pos,
+                               std::size_t until, char*& out, const char* stop);
+std::size_t PutSyllableCode(std::string_view text, std::int32_t options,
+                            std::size_t pos, std::size_t until, char*& out,
+                            const char* stop);
+const unsigned char* PutUtf8Initials(const unsigned char* p,
+                                     const unsigned char* end,
+                                     const CodePointCodes& codes, char*& out);
+
+} // namespace avx2
+
+namespace avx512 {
+
+std::size_t PutByteCode(const ByteCodeRule& rule, std::string_view text,
+                        std::size_t pos, std::size_t until, char*& out,
+                        const char* stop);
+std::size_t PutMatchedByteCode(const ByteCodeRule& rule,
+                               const PairMatcher& matcher,
+                               std::string_view text, std::size_t pos,
+                               std::size_t until, char*& out, const char* stop);
+std::size_t PutSyllableCode(std::string_view text, std::int32_t options,
+                            std::size_t pos, std::size_t until, char*& out,
+                            const char* stop);
+const unsigned char* PutUtf8Initials(const unsigned char* p,
+                                     const unsigned char* end,
+                                     const CodePointCodes& codes, char*& out);
+/// PutNameCode's loop, which only this instruction set has.
+bool PutNameCode(const FlatPairRows& flat, std::string_view text, char* out);
+
+} // namespace avx512
+
+#endif
+
+} // namespace qorvane
