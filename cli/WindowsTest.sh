@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # pinyincode.exe as a Windows user runs it, under Wine: Unicode arguments
 # and file names, binary standard streams (CR LF and a byte 0x1A kept), -o
-# over a file that is there. Typed lines are answered in StreamTest.sh.
+# over a file that is there, a console written in Unicode. Typed lines are
+# answered in StreamTest.sh.
 # Usage: WindowsTest.sh PINYINCODE_EMULATED
 set -uo pipefail
 pinyincode=$1
@@ -29,6 +30,35 @@ check "a byte 0x1A is no end of input" "411a420a4a" \
   "$(printf 'A\x1aB\n\xe4\xba\xac' | "$pinyincode" | hex)"
 check "GBK through the streams" "5a470d0a" \
   "$(printf '\xd6\xd0\xb9\xfa\r\n' | "$pinyincode" --encoding gbk | hex)"
+
+# A console shows Unicode whatever its code page: the command writes to it
+# in UTF-16, from UTF-8 or from GBK. Wine makes a console of a
+# pseudo-terminal and shows it there in UTF-8.
+on_console() { # on_console ARGS...: standard input to the program, its output as a console shows it
+  /usr/bin/python3 -c '
+import os, select, subprocess, sys
+master, slave = os.openpty()
+child = subprocess.Popen(sys.argv[1:], stdin=subprocess.PIPE, stdout=slave)
+os.close(slave)
+child.communicate(sys.stdin.buffer.read(), timeout=30)
+shown = b""
+while select.select([master], [], [], 1)[0]:
+    try:
+        chunk = os.read(master, 4096)
+    except OSError:
+        break
+    if not chunk:
+        break
+    shown += chunk
+sys.stdout.buffer.write(shown)
+' "$pinyincode" "$@"
+}
+shown=$(printf '\xc3\xfb\xb3\xc6\r\n\xc6\xbb\xb9\xfb\r\n' |
+  on_console --csv --header --encoding gbk | tr -d '\r')
+check "GBK shown on a console" 1 "$(grep -c '苹果,PG' <<<"$shown")"
+check "its header too" 1 "$(grep -c '名称,拼音码' <<<"$shown")"
+shown=$(on_console --help </dev/null)
+check "UTF-8 shown on a console" 1 "$(grep -c '中国abc 123 gives ZGabc 123' <<<"$shown")"
 
 cd "$work"
 printf '中国\r\n北京\r\n' >名单.txt
