@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
-  "${DATABASE_TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" clang libclang-rt-14-dev
+  "${DATABASE_TEST_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
+  clang libclang-rt-14-dev
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"

@@ -33,5 +33,10 @@ DATABASE_TEST_PACKAGES=(sqlite3 python3 postgresql-15)
 # bar buttons that the window asks for).
 DESKTOP_TEST_PACKAGES=(xvfb xauth icewm xdotool xclip)
 
+# What making the Debian package needs (dpkg-shlibdeps of dpkg-dev, and
+# file, with which CPack finds the programs and libraries), and lintian,
+# which its test runs on it.
+DEB_PACKAGES=(dpkg-dev file lintian)
+
 # What the real-text mix of the benchmarks is made from (bench/make_real_text.sh).
 BENCH_PACKAGES=(manpages-zh fortunes-zh gettext)
