@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
-  "${DATABASE_TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${CROSS_PACKAGES[@]}" \
+  "${DATABASE_TEST_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
+  "${CROSS_PACKAGES[@]}" \
   clang libclang-rt-14-dev
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}

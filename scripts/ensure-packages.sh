@@ -39,5 +39,10 @@ CROSS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 googletest wine wine64 g++-aarch64-linux-gnu
   qemu-user)
 
+# What making the Debian package needs (dpkg-shlibdeps of dpkg-dev, and
+# file, with which CPack finds the programs and libraries), and lintian,
+# which its test runs on it.
+DEB_PACKAGES=(dpkg-dev file lintian)
+
 # What the real-text mix of the benchmarks is made from (bench/make_real_text.sh).
 BENCH_PACKAGES=(manpages-zh fortunes-zh gettext)

@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 case ${1:-} in
   run) packages=("${BUILD_PACKAGES[@]}" xvfb xauth) ;;
   test) packages=("${BUILD_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}"
-          "${DATABASE_TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" clang libclang-rt-14-dev) ;;
+          "${DATABASE_TEST_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+          clang libclang-rt-14-dev) ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 list=$(mktemp)
