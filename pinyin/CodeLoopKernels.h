@@ -45,38 +45,12 @@ inline std::uint64_t LeadsOfRuns(std::uint64_t starts) {
 #if QORVANE_X86_64_LOOPS
 
 namespace avx2 {
-
-std::size_t PutByteCode(const ByteCodeRule& rule, std::string_view text,
-                        std::size_t pos, std::size_t until, char*& out,
-                        const char* stop);
-std::size_t PutMatchedByteCode(const ByteCodeRule& rule,
-                               const PairMatcher& matcher,
-                               std::string_view text, std::size_t pos,
-                               std::size_t until, char*& out, const char* stop);
-std::size_t PutSyllableCode(std::string_view text, std::int32_t options,
-                            std::size_t pos, std::size_t until, char*& out,
-                            const char* stop);
-const unsigned char* PutUtf8Initials(const unsigned char* p,
-                                     const unsigned char* end,
-                                     const CodePointCodes& codes, char*& out);
-
+#include "CodeLoopKernel.inc"
 } // namespace avx2
 
 namespace avx512 {
+#include "CodeLoopKernel.inc"
 
-std::size_t PutByteCode(const ByteCodeRule& rule, std::string_view text,
-                        std::size_t pos, std::size_t until, char*& out,
-                        const char* stop);
-std::size_t PutMatchedByteCode(const ByteCodeRule& rule,
-                               const PairMatcher& matcher,
-                               std::string_view text, std::size_t pos,
-                               std::size_t until, char*& out, const char* stop);
-std::size_t PutSyllableCode(std::string_view text, std::int32_t options,
-                            std::size_t pos, std::size_t until, char*& out,
-                            const char* stop);
-const unsigned char* PutUtf8Initials(const unsigned char* p,
-                                     const unsigned char* end,
-                                     const CodePointCodes& codes, char*& out);
 /// PutNameCode's loop, which only this instruction set has.
 bool PutNameCode(const FlatPairRows& flat, std::string_view text, char* out);
 
