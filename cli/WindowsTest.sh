@@ -70,6 +70,8 @@ check "-i and -o with Unicode names, over a file that is there" \
 check "no temporary file left beside it" "名单.txt 拼音.txt 词典.txt" "$(echo *)"
 check "--dictionary with a Unicode name" "YX" \
   "$("$pinyincode" --readings phrases --dictionary 词典.txt 银行)"
+"$pinyincode" -i 名单.txt -o NUL
+check "-o NUL: written in place, no file made for it" "0 名单.txt 拼音.txt 词典.txt" "$? $(echo *)"
 "$pinyincode" -i 不在.txt -o 拼音.txt 2>err.txt
 status=$?
 check "a missing input: status 1, the output left as it was" "1 ZG" \
