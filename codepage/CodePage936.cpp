@@ -1,13 +1,13 @@
 #include <qorvane/CodePage936.h>
 
 #include "Cp936Characters.h"
+#include "LoopChoice.h"
 #include "Utf8Char.h"
 #include "Utf8Paths.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -519,11 +519,9 @@ bool BoundaryBlocksSupported() {
 
 BoundaryPath DefaultBoundaryPath() {
   static const BoundaryPath path = [] {
-    const char* scalar = std::getenv("QORVANE_SCALAR");
-    const bool forced = scalar != nullptr && *scalar != '\0' &&
-                        std::string_view(scalar) != "0";
-    return BoundaryBlocksSupported() && !forced ? BoundaryPath::kBlocks
-                                                : BoundaryPath::kScalar;
+    return BoundaryBlocksSupported() && !ScalarLoopsForced()
+               ? BoundaryPath::kBlocks
+               : BoundaryPath::kScalar;
   }();
   return path;
 }
