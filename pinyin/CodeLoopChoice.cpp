@@ -5,7 +5,6 @@
 
 #include "CodeLoopKernels.h"
 
-#include <cstdlib>
 #include <string_view>
 
 namespace qorvane {
@@ -96,10 +95,7 @@ bool WideBlockPathSupported() {
 
 CodePath DefaultCodePath() {
   static const CodePath path = [] {
-    const char* scalar = std::getenv("QORVANE_SCALAR");
-    const bool forced =
-        scalar != nullptr && *scalar != '\0' && std::string_view(scalar) != "0";
-    return forced                     ? CodePath::kScalar
+    return ScalarLoopsForced()        ? CodePath::kScalar
            : WideBlockPathSupported() ? CodePath::kWideBlocks
            : BlockPathSupported()     ? CodePath::kBlocks
                                       : CodePath::kScalar;

@@ -12,20 +12,11 @@
 // the scalar loop, and it goes on after it.
 
 #include "CodeLoops.h"
+#include "LoopChoice.h" // QORVANE_X86_64_LOOPS
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-// The x86-64 loops name their instruction sets in a target attribute a
-// function, so that the rest of the library is built for the baseline
-// CPU and runs on any; a compiler without the attribute, or another CPU,
-// builds without them.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define QORVANE_X86_64_LOOPS 1
-#else
-#define QORVANE_X86_64_LOOPS 0
-#endif
 
 namespace qorvane {
 
