@@ -4,6 +4,7 @@
 
 #include "CellTable.h"
 #include "GbkLiteral.h"
+#include "PhraseTables.h"
 
 #include <gtest/gtest.h>
 
@@ -189,9 +190,15 @@ TEST(Readings, CharactersOutsideHanziAreCodedAsInTheLegacyCode) {
   std::vector<std::string> others;
   for (unsigned byte = 0; byte < 0x81; ++byte)
     others.emplace_back(1, static_cast<char>(byte));
+  // Pairs that neither the cell table nor the frequent readings read: 佛
+  // and 给, which the cell table leaves without one, are read by the latter.
+  std::set<unsigned> frequent;
+  for (const CodeReading& r : FrequentReadings())
+    frequent.insert(r.code);
   for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
     for (unsigned trail = kFirstTrail; trail <= 0xFF; ++trail)
-      if (trail == 0xFF || CellTable[CellIndex(lead, trail)] == 0)
+      if (trail == 0xFF || (CellTable[CellIndex(lead, trail)] == 0 &&
+                            !frequent.count(lead << 8 | trail)))
         others.push_back({static_cast<char>(lead), static_cast<char>(trail)});
   ASSERT_GT(others.size(), 3000u);
   const std::string before = Gbk("重庆"), after = Gbk("银行");

@@ -14,8 +14,6 @@ std::vector<int> FrequentReadings(const RimeTexts& rime,
     for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
       const std::size_t cell = CellIndex(lead, trail);
       const int table = CellTable[cell];
-      if (table == 0)
-        continue;
       const std::string gbk{char(lead), char(trail)};
       // Rime's weights where it gives them, else Unihan's first kMandarin,
       // else rime's only reading, else the cell table's. The simplified

@@ -10,8 +10,8 @@
 
 namespace qorvane {
 
-/// The reading of each cell (CellTable's indexing), 0 where the cell table
-/// has none.
+/// The reading of each cell (CellTable's indexing), 0 where neither the
+/// sources nor the cell table give one.
 std::vector<int> FrequentReadings(const RimeTexts& rime,
                                   const UnihanSyllables& unihan);
 

@@ -10,8 +10,8 @@
 namespace qorvane {
 
 /// The GBK code of each character of utf8, or nullopt when one is not a
-/// hanzi with a reading in the cell table (the reading modes leave every
-/// other character to the legacy code).
+/// hanzi: a CJK ideograph or a character with a reading in the cell table
+/// (the reading modes leave every other character to the legacy code).
 std::optional<std::vector<unsigned>> HanziCodes(std::string_view utf8);
 
 /// The bytes of GBK codes.

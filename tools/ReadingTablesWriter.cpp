@@ -104,7 +104,8 @@ std::string PhraseCharTableText(const Packages& packages,
       std::snprintf(head, sizeof head, "{0x%04X, %d}, // ", lead << 8 | trail,
                     reading);
       text += head + Utf8FromCodePoint(GbkPairCharacter(lead, trail)) + " " +
-              SyllablesText({reading}) + " (" + SyllablesText({table}) + ")\n";
+              SyllablesText({reading}) + " (" +
+              (table == 0 ? "none" : SyllablesText({table})) + ")\n";
     }
   return text;
 }
@@ -112,6 +113,7 @@ std::string PhraseCharTableText(const Packages& packages,
 std::string AllReadingsTableText(const Packages& packages,
                                  const std::string& unicodeVersion,
                                  const UnihanSyllables& unihan,
+                                 const std::vector<int>& charReading,
                                  int& truncated) {
   std::string text =
       Head() + "// from Unihan_Readings.txt (Unicode " + unicodeVersion +
@@ -124,7 +126,7 @@ std::string AllReadingsTableText(const Packages& packages,
   truncated = 0;
   for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
     for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
-      if (CellTable[CellIndex(lead, trail)] == 0)
+      if (charReading[CellIndex(lead, trail)] == 0)
         continue;
       const auto found = unihan.all.find(GbkPairCharacter(lead, trail));
       if (found == unihan.all.end() || found->second.size() < 2)

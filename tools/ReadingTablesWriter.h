@@ -31,11 +31,14 @@ std::string PhraseCharTableText(const Packages& packages,
                                 const std::vector<int>& charReading,
                                 int& changes);
 
-/// AllReadingsTable.inc: every reading of each GBK polyphone; truncated
-/// counts those cut to kMaxTableCharReadings.
+/// AllReadingsTable.inc: every reading of each GBK polyphone with a reading
+/// (charReading, by cell); truncated counts those cut to
+/// kMaxTableCharReadings.
 std::string AllReadingsTableText(const Packages& packages,
                                  const std::string& unicodeVersion,
-                                 const UnihanSyllables& unihan, int& truncated);
+                                 const UnihanSyllables& unihan,
+                                 const std::vector<int>& charReading,
+                                 int& truncated);
 
 /// SurnameTable.inc.
 std::string SurnameTableText(const std::vector<ListedWord>& surnames);

@@ -9,8 +9,9 @@
 
 namespace qorvane {
 
-/// The number of a toneless syllable (ü as v), 0 where the reading modes
-/// have none. ju, qu and xu are spelt so, never jv, qv and xv.
+/// The number of a toneless syllable (ü as v) in pinyin/ReadingSyllables.h,
+/// 0 where the reading modes have none. ju, qu and xu are spelt so, never jv,
+/// qv and xv.
 int ReadingSyllableNumber(std::string_view text);
 
 /// The syllables' texts, space-separated: "zhong qing".

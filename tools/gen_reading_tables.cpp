@@ -84,8 +84,9 @@ int Run(int argc, char** argv) {
       PhraseTableText(packages, phrases.kept, texts.utf8Of);
   const std::string charText =
       PhraseCharTableText(packages, charReading, charChanges);
-  const std::string allText = AllReadingsTableText(
-      packages, unihan->unicodeVersion, unihanSyllables, truncated);
+  const std::string allText =
+      AllReadingsTableText(packages, unihan->unicodeVersion, unihanSyllables,
+                           charReading, truncated);
   const std::string surnameText = SurnameTableText(*surnames);
 
   std::cerr << "gen_reading_tables: " << rime->size() << " rime entries ("
