@@ -44,6 +44,33 @@ TEST(Readings, PhrasesTakeTheReadingInContext) {
                   {"重庆abc 123", "CQabc 123"}});
 }
 
+TEST(Readings, PhrasesOfEachSourceTakeTheirReading) {
+  // Whole syllables (option 1), a word from each of the ways the generator
+  // decides a phrase.
+  const Case cases[] = {
+      // luna_pinyin gives bu le and bu liao unweighed; pinyin_simp weighs
+      // bu liao 8070, bu le 1891
+      {"不了", "BULIAO"},
+      // tools/phrase_overrides.txt, over pinyin_simp's mo ban and the
+      // characters' jiao
+      {"模板", "MUBAN"},
+      {"角逐", "JUEZHU"},
+      // tools/place_names.txt, with a syllable after the legacy table's
+      {"佛山", "FOSHAN"},
+      // matched inside a text like any phrase
+      {"用模板", "YONGMUBAN"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetPinyinCode(Gbk(c.text), 1, 100, ReadingMode::kPhrases), c.code)
+        << c.text;
+    // The names mode reads the first hanzi as a surname, phrases after it.
+    EXPECT_EQ(
+        GetPinyinCode(Gbk("王") + Gbk(c.text), 1, 100, ReadingMode::kNames),
+        std::string("WANG") + c.code)
+        << c.text;
+  }
+}
+
 TEST(Readings, LetterComesFromTheReadingNotTheRun) {
   // GBK/4 hanzi whose codes sit inside the level-1 runs of Y, J and N.
   EXPECT_EQ(ConvertToInitials(Gbk("詩維與")), "YJN");

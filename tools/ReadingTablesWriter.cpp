@@ -74,10 +74,19 @@ std::string PhraseTableText(const Packages& packages,
                             const std::map<std::string, std::string>& utf8Of) {
   std::string text = RimeBanner(
       packages,
-      "// A line per phrase whose reading the characters' readings and the\n"
-      "// shorter phrases do not give, or inside which another such phrase\n"
-      "// could start, in GBK byte order:\n"
-      "// {GBK bytes, {syllable numbers}}, // phrase syllables\n");
+      "// Where luna_pinyin reads a phrase in several ways and weighs none,\n"
+      "// Rime's pinyin_simp.dict.yaml of " +
+          packages.pinyinSimp +
+          " (Apache-2.0, from\n// Android's PinyinIME) decides by its weights. "
+          "The words of\n// tools/phrase_overrides.txt and "
+          "tools/place_names.txt "
+          "(the project's own\n// lists, each line citing its source) win.\n"
+          "// A line per phrase whose reading the characters' readings and "
+          "the\n"
+          "// shorter phrases do not give, or inside which another such "
+          "phrase\n"
+          "// could start, in GBK byte order:\n"
+          "// {GBK bytes, {syllable numbers}}, // phrase syllables\n");
   for (const auto& [gbk, syllables] : kept)
     text += PhraseLine(gbk, syllables, utf8Of.at(gbk));
   return text;

@@ -17,7 +17,7 @@ inline constexpr std::size_t kMaxTableCharReadings = 8;
 
 /// The Debian packages of the sources, "name version".
 struct Packages {
-  std::string rime, opencc, unihan;
+  std::string rime, opencc, unihan, pinyinSimp;
 };
 
 /// PhraseTable.inc: the phrases kept (by GBK bytes), utf8Of their text.

@@ -24,8 +24,8 @@ int RimeSyllable(std::string_view text) {
 
 } // namespace
 
-std::optional<std::vector<RimeEntry>> ReadRime(const std::string& path,
-                                               int& unknownSyllables) {
+std::optional<std::vector<RimeEntry>>
+ReadRime(const std::string& path, int& unknownSyllables, bool shares) {
   std::ifstream in(path);
   if (!in) {
     Fail(path, "cannot open");
@@ -84,12 +84,12 @@ std::optional<std::vector<RimeEntry>> ReadRime(const std::string& path,
   }
   for (RimeEntry& e : entries) {
     const auto& [sum, unweighted] = given[e.text];
-    if (e.weight == 0 && sum > 0 && sum < 100)
+    if (shares && e.weight == 0 && sum > 0 && sum < 100)
       e.weight = (100 - sum) / unweighted;
   }
   if (entries.size() < 50000)
     Fail(path, "only " + std::to_string(entries.size()) +
-                   " entries; is this luna_pinyin.dict.yaml?");
+                   " entries; is this a rime dictionary?");
   return entries;
 }
 

@@ -16,10 +16,13 @@ struct RimeEntry {
   double weight; // 0 where the line gives none
 };
 
-/// The entries of the dictionary's body whose syllables are all known;
+/// The entries of a rime dictionary's body whose syllables are all known;
 /// unknownSyllables counts the others. nullopt when the file cannot be read.
-std::optional<std::vector<RimeEntry>> ReadRime(const std::string& path,
-                                               int& unknownSyllables);
+/// With shares (luna_pinyin's percentages), the readings of a text that
+/// give no weight share what the others leave of 100 %; pinyin_simp's
+/// weights are counts and are kept as they are.
+std::optional<std::vector<RimeEntry>>
+ReadRime(const std::string& path, int& unknownSyllables, bool shares = true);
 
 /// The simplified form of each entry's text by OpenCC's t2s (config is its
 /// t2s.json), in the entries' order.

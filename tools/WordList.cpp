@@ -11,7 +11,8 @@
 namespace qorvane {
 
 std::optional<std::vector<ListedWord>> ReadWordList(const std::string& path,
-                                                    std::size_t maxChars) {
+                                                    std::size_t maxChars,
+                                                    std::size_t minChars) {
   std::ifstream in(path);
   if (!in) {
     Fail(path, "cannot open");
@@ -34,8 +35,9 @@ std::optional<std::vector<ListedWord>> ReadWordList(const std::string& path,
     }
     ListedWord word{{}, {}, std::string(columns[0])};
     const std::optional<std::vector<unsigned>> codes = HanziCodes(columns[0]);
-    if (!codes || codes->empty() || codes->size() > maxChars) {
-      Fail(where, "not one to " + std::to_string(maxChars) +
+    if (!codes || codes->size() < minChars || codes->size() > maxChars) {
+      Fail(where, "not " + std::to_string(minChars) + " to " +
+                      std::to_string(maxChars) +
                       " GBK hanzi with a reading: " + word.text);
       continue;
     }

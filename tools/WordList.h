@@ -19,11 +19,12 @@ struct ListedWord {
   std::string text; // UTF-8
 };
 
-/// The words of the list at path, in its order, each of one to maxChars
-/// hanzi; nullopt, with each bad line reported as "path:line", when a line
-/// is malformed, a word is not GBK hanzi with a reading, its syllables do
+/// The words of the list at path, in its order, each of minChars to
+/// maxChars hanzi; nullopt, with each bad line reported as "path:line", when a
+/// line is malformed, a word is not GBK hanzi with a reading, its syllables do
 /// not fit it or it is given twice.
 std::optional<std::vector<ListedWord>> ReadWordList(const std::string& path,
-                                                    std::size_t maxChars);
+                                                    std::size_t maxChars,
+                                                    std::size_t minChars = 1);
 
 } // namespace qorvane

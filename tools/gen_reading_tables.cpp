@@ -5,28 +5,40 @@
 //   AllReadingsTable.inc every reading of each polyphone
 //   SurnameTable.inc     the surnames of tools/surnames.txt
 // from Rime's luna_pinyin.dict.yaml (traditional forms, mapped to simplified
-// ones through OpenCC's t2s), Unicode's Unihan readings and the surname list.
+// ones through OpenCC's t2s), Rime's pinyin_simp.dict.yaml (for phrases that
+// luna_pinyin reads in several ways), Unicode's Unihan readings and the
+// lists of tools/ (surnames, place names, phrase overrides).
 //
 //   gen_reading_tables --rime-package TEXT --opencc-package TEXT
 //       --unihan-package TEXT --t2s T2S_JSON
+//       --pinyin-simp DICT_YAML --pinyin-simp-package TEXT
+//       --place-names TXT --phrase-overrides TXT [--undecided OUT_TXT]
 //       DICT_YAML UNIHAN SURNAMES OUTPUT_DIR
+//
+// It prints how many phrases each rule of PhraseChoice decided; --undecided
+// lists those that only the fallback decided, a line each.
 //
 // Each output is written only when its content changes, and none at all
 // when a check fails.
 
 #include "CharacterChoice.h"
 #include "Diagnostics.h"
+#include "GbkHanzi.h"
 #include "PhraseChoice.h"
 #include "ReadingCandidates.h"
 #include "ReadingTablesWriter.h"
 #include "RimeDictionary.h"
+#include "SyllableNumbers.h"
 #include "TableFile.h"
 #include "UnihanReadings.h"
 #include "UnihanSyllables.h"
 #include "WordList.h"
 
+#include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +48,7 @@ namespace {
 
 int Run(int argc, char** argv) {
   Packages packages;
-  std::string t2s;
+  std::string t2s, simpPath, placeNamesPath, overridesPath, undecidedPath;
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -48,13 +60,27 @@ int Run(int argc, char** argv) {
       packages.unihan = argv[++i];
     else if (arg == "--t2s" && i + 1 < argc)
       t2s = argv[++i];
+    else if (arg == "--pinyin-simp" && i + 1 < argc)
+      simpPath = argv[++i];
+    else if (arg == "--pinyin-simp-package" && i + 1 < argc)
+      packages.pinyinSimp = argv[++i];
+    else if (arg == "--place-names" && i + 1 < argc)
+      placeNamesPath = argv[++i];
+    else if (arg == "--phrase-overrides" && i + 1 < argc)
+      overridesPath = argv[++i];
+    else if (arg == "--undecided" && i + 1 < argc)
+      undecidedPath = argv[++i];
     else
       paths.emplace_back(arg);
   }
   if (paths.size() != 4 || packages.rime.empty() || packages.opencc.empty() ||
-      packages.unihan.empty() || t2s.empty()) {
+      packages.unihan.empty() || t2s.empty() || simpPath.empty() ||
+      packages.pinyinSimp.empty() || placeNamesPath.empty() ||
+      overridesPath.empty()) {
     std::cerr << "usage: gen_reading_tables --rime-package TEXT "
                  "--opencc-package TEXT --unihan-package TEXT --t2s T2S_JSON "
+                 "--pinyin-simp DICT_YAML --pinyin-simp-package TEXT "
+                 "--place-names TXT --phrase-overrides TXT [--undecided TXT] "
                  "luna_pinyin.dict.yaml Unihan_Readings.txt surnames.txt "
                  "OUTPUT_DIR\n";
     return 2;
@@ -65,8 +91,17 @@ int Run(int argc, char** argv) {
   const std::optional<Unihan> unihan = ReadUnihan(paths[1]);
   const std::optional<std::vector<ListedWord>> surnames =
       ReadWordList(paths[2], 2);
-  if (!rime || !unihan || !surnames)
+  int simpUnknown = 0;
+  const std::optional<std::vector<RimeEntry>> simp =
+      ReadRime(simpPath, simpUnknown, false);
+  // A word in both lists is an error, as within one.
+  std::optional<std::vector<ListedWord>> listed =
+      ReadWordList(overridesPath, kMaxTablePhraseChars, 2);
+  const std::optional<std::vector<ListedWord>> placeNames =
+      ReadWordList(placeNamesPath, kMaxTablePhraseChars, 2);
+  if (!rime || !unihan || !surnames || !simp || !listed || !placeNames)
     return 1;
+  listed->insert(listed->end(), placeNames->begin(), placeNames->end());
   const UnihanSyllables unihanSyllables = SyllablesOf(*unihan);
   if (unihanSyllables.mandarin.size() < 10000)
     Fail(paths[1], "too few kMandarin lines; is this Unihan_Readings.txt?");
@@ -76,12 +111,25 @@ int Run(int argc, char** argv) {
     return 1;
 
   const RimeTexts texts = CollectRimeTexts(*rime, *simplified);
+  std::vector<std::string> simpTexts;
+  for (const RimeEntry& e : *simp)
+    simpTexts.push_back(e.text);
+  const RimeTexts second = CollectRimeTexts(*simp, simpTexts);
   const std::vector<int> charReading = FrequentReadings(texts, unihanSyllables);
-  const PhraseChoice phrases = ChoosePhrases(texts, charReading);
+  const PhraseChoice phrases =
+      ChoosePhrases(texts, second, *listed, charReading);
+  std::map<std::string, std::string> utf8Of = texts.utf8Of;
+  std::set<std::string> seen;
+  for (const ListedWord& word : *listed) {
+    const std::string gbk = GbkOf(word.codes);
+    if (!seen.insert(gbk).second)
+      Fail(word.text, "in both phrase_overrides.txt and place_names.txt");
+    utf8Of[gbk] = word.text;
+  }
 
   int charChanges = 0, truncated = 0;
   const std::string phraseText =
-      PhraseTableText(packages, phrases.kept, texts.utf8Of);
+      PhraseTableText(packages, phrases.kept, utf8Of);
   const std::string charText =
       PhraseCharTableText(packages, charReading, charChanges);
   const std::string allText =
@@ -95,11 +143,37 @@ int Run(int argc, char** argv) {
             << " longer than " << kMaxTablePhraseChars << " characters); "
             << phrases.phrases << " GBK phrases, " << phrases.kept.size()
             << " kept (" << phrases.guards << " of them as guards), "
-            << phrases.undecided << " with readings but no weights; "
+            << phrases.undecided.size() << " with readings but no weights; "
             << charChanges << " characters read otherwise than "
             << "the cell table; " << truncated << " polyphones cut to "
             << kMaxTableCharReadings << " readings; " << surnames->size()
             << " surnames\n";
+  std::cout << "gen_reading_tables: phrases decided by rule:";
+  for (int rule = 0; rule < kPhraseRules; ++rule)
+    std::cout << (rule ? ", " : " ") << PhraseRuleName(PhraseRule(rule)) << ' '
+              << phrases.decided[rule];
+  std::cout << "; " << listed->size() << " listed words (" << placeNames->size()
+            << " place names); " << phrases.undecided.size()
+            << " ambiguous phrases left to the fallback"
+            << (undecidedPath.empty() ? "" : ", listed in " + undecidedPath)
+            << "\n";
+  if (!undecidedPath.empty()) {
+    std::ofstream out(undecidedPath);
+    out << "# Phrases that luna_pinyin reads in several ways, unweighed, and\n"
+           "# that pinyin_simp does not settle: phrase, the reading taken,\n"
+           "# luna_pinyin's readings.\n";
+    for (const std::string& gbk : phrases.undecided) {
+      out << texts.utf8Of.at(gbk) << '\t';
+      const auto kept = phrases.kept.find(gbk);
+      out << (kept == phrases.kept.end() ? "(its characters')"
+                                         : SyllablesText(kept->second));
+      for (const auto& [syllables, weight] : texts.readings.at(gbk).List())
+        out << '\t' << SyllablesText(syllables);
+      out << '\n';
+    }
+    if (!out)
+      Fail(undecidedPath, "cannot write");
+  }
   if (FailureCount())
     return 1;
   const std::string& dir = paths[3];
