@@ -6,8 +6,8 @@
 #include "GbkChar.h"
 #include "PhraseIndex.h"
 #include "PhraseMatch.h"
+#include "ReadingSyllables.h"
 #include "ReadingTables.h"
-#include "SyllableTable.h"
 #include "UserPhrases.h"
 #include <qorvane/Convert.h>
 #include <qorvane/PinyinCode.h>
@@ -70,11 +70,12 @@ std::array<std::uint16_t, kCells> BuildPolyphoneIndex() {
   return index;
 }
 
-std::array<char, kSyllableCount + 1> BuildUpperInitials() {
-  std::array<char, kSyllableCount + 1> initials{};
-  for (unsigned n = 1; n <= kSyllableCount; ++n)
-    if (!SyllableText(n).empty())
-      initials[n] = ToUpper(SyllableText(n)[0]);
+// Every syllable that the tables hold, those after the legacy table's too.
+std::array<char, kReadingSyllableCount + 1> BuildUpperInitials() {
+  std::array<char, kReadingSyllableCount + 1> initials{};
+  for (unsigned n = 1; n <= kReadingSyllableCount; ++n)
+    if (!ReadingSyllableText(n).empty())
+      initials[n] = ToUpper(ReadingSyllableText(n)[0]);
   return initials;
 }
 
@@ -90,7 +91,7 @@ const std::array<std::uint16_t, kCells>& PolyphoneIndex() {
   static const auto table = BuildPolyphoneIndex();
   return table;
 }
-const std::array<char, kSyllableCount + 1>& UpperInitials() {
+const std::array<char, kReadingSyllableCount + 1>& UpperInitials() {
   static const auto table = BuildUpperInitials();
   return table;
 }
@@ -354,7 +355,7 @@ void AppendContextInitials(CodePath path, std::string_view text,
 }
 
 void PutSyllable(unsigned syllable, std::int32_t options, std::string& code) {
-  const std::string_view text = SyllableText(syllable);
+  const std::string_view text = ReadingSyllableText(syllable);
   if (options & pcFullSyllable)
     for (char c : text)
       code += ToUpper(c);

@@ -4,6 +4,7 @@
 
 #include "CellTable.h"
 #include "GbkLiteral.h"
+#include "PhraseTables.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,33 @@ TEST(Readings, PhrasesTakeTheReadingInContext) {
                   {"重 庆", "Z Q"},
                   {"银x行", "YxX"},
                   {"重庆abc 123", "CQabc 123"}});
+}
+
+TEST(Readings, PhrasesOfEachSourceTakeTheirReading) {
+  // Whole syllables (option 1), a word from each of the ways the generator
+  // decides a phrase.
+  const Case cases[] = {
+      // luna_pinyin gives bu le and bu liao unweighed; pinyin_simp weighs
+      // bu liao 8070, bu le 1891
+      {"不了", "BULIAO"},
+      // tools/phrase_overrides.txt, over pinyin_simp's mo ban and the
+      // characters' jiao
+      {"模板", "MUBAN"},
+      {"角逐", "JUEZHU"},
+      // tools/place_names.txt, with a syllable after the legacy table's
+      {"佛山", "FOSHAN"},
+      // matched inside a text like any phrase
+      {"用模板", "YONGMUBAN"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetPinyinCode(Gbk(c.text), 1, 100, ReadingMode::kPhrases), c.code)
+        << c.text;
+    // The names mode reads the first hanzi as a surname, phrases after it.
+    EXPECT_EQ(
+        GetPinyinCode(Gbk("王") + Gbk(c.text), 1, 100, ReadingMode::kNames),
+        std::string("WANG") + c.code)
+        << c.text;
+  }
 }
 
 TEST(Readings, LetterComesFromTheReadingNotTheRun) {
@@ -189,9 +217,15 @@ TEST(Readings, CharactersOutsideHanziAreCodedAsInTheLegacyCode) {
   std::vector<std::string> others;
   for (unsigned byte = 0; byte < 0x81; ++byte)
     others.emplace_back(1, static_cast<char>(byte));
+  // Pairs that neither the cell table nor the frequent readings read: 佛
+  // and 给, which the cell table leaves without one, are read by the latter.
+  std::set<unsigned> frequent;
+  for (const CodeReading& r : FrequentReadings())
+    frequent.insert(r.code);
   for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
     for (unsigned trail = kFirstTrail; trail <= 0xFF; ++trail)
-      if (trail == 0xFF || CellTable[CellIndex(lead, trail)] == 0)
+      if (trail == 0xFF || (CellTable[CellIndex(lead, trail)] == 0 &&
+                            !frequent.count(lead << 8 | trail)))
         others.push_back({static_cast<char>(lead), static_cast<char>(trail)});
   ASSERT_GT(others.size(), 3000u);
   const std::string before = Gbk("重庆"), after = Gbk("银行");

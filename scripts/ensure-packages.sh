@@ -22,7 +22,7 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake make gcc g++ binutils pkg-config bzip2 unicode-data
   libgtest-dev libbenchmark-dev qt6-base-dev fonts-arphic-uming
   pybind11-dev python3-pybind11 python3-dev python3-pytest libsqlite3-dev
-  postgresql-server-dev-15 rime-data-luna-pinyin libopencc-dev
+  postgresql-server-dev-15 rime-data-luna-pinyin rime-data-pinyin-simp libopencc-dev
   libopencc-data)
 
 # What the tests of the database extensions need: the real sqlite3 shell,

@@ -2,12 +2,13 @@
 # from tools/CMakeLists.txt. Without the Debian packages that the tables come
 # from there is neither, and a message says why.
 set(QORVANE_RIME_DICT /usr/share/rime-data/luna_pinyin.dict.yaml)
+set(QORVANE_PINYIN_SIMP_DICT /usr/share/rime-data/pinyin_simp.dict.yaml)
 set(QORVANE_T2S /usr/share/opencc/t2s.json)
 set(QORVANE_UNIHAN_ARCHIVE /usr/share/unicode/Unihan_Readings.txt.bz2)
 find_program(QORVANE_BZIP2 bzip2)
 find_program(QORVANE_DPKG_QUERY dpkg-query)
 set(missing "")
-foreach(path ${QORVANE_RIME_DICT} ${QORVANE_T2S} ${QORVANE_UNIHAN_ARCHIVE})
+foreach(path ${QORVANE_RIME_DICT} ${QORVANE_PINYIN_SIMP_DICT} ${QORVANE_T2S} ${QORVANE_UNIHAN_ARCHIVE})
   if(NOT EXISTS ${path})
     list(APPEND missing ${path})
   endif()
@@ -19,14 +20,15 @@ if(NOT QORVANE_BZIP2 OR NOT QORVANE_DPKG_QUERY)
   list(APPEND missing "bzip2 or dpkg-query")
 endif()
 if(missing)
-  message(WARNING "Missing ${missing} (Debian packages rime-data-luna-pinyin, "
+  message(WARNING "Missing ${missing} (Debian packages rime-data-luna-pinyin, rime-data-pinyin-simp, "
     "libopencc-data, libopencc-dev, unicode-data, bzip2): no regen-reading-tables "
     "target and no ReadingTables.regenerates test")
   return()
 endif()
 
 set(reading_packages "")
-foreach(package rime-data-luna-pinyin libopencc-data unicode-data)
+foreach(package rime-data-luna-pinyin libopencc-data unicode-data
+    rime-data-pinyin-simp)
   execute_process(
     COMMAND ${QORVANE_DPKG_QUERY} -W "-f=${package} \${Version}" ${package}
     OUTPUT_VARIABLE version RESULT_VARIABLE dpkg_result
@@ -41,9 +43,12 @@ endforeach()
 list(GET reading_packages 0 rime_package)
 list(GET reading_packages 1 opencc_package)
 list(GET reading_packages 2 unihan_package)
+list(GET reading_packages 3 pinyin_simp_package)
 
 set(reading_unihan ${CMAKE_CURRENT_BINARY_DIR}/reading-tables/Unihan_Readings.txt)
 set(reading_surnames ${CMAKE_CURRENT_SOURCE_DIR}/surnames.txt)
+set(reading_place_names ${CMAKE_CURRENT_SOURCE_DIR}/place_names.txt)
+set(reading_overrides ${CMAKE_CURRENT_SOURCE_DIR}/phrase_overrides.txt)
 add_custom_command(OUTPUT ${reading_unihan}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/reading-tables
   COMMAND ${CMAKE_COMMAND} -DARCHIVE=${QORVANE_UNIHAN_ARCHIVE}
@@ -55,11 +60,16 @@ add_custom_command(OUTPUT ${reading_unihan}
 set(reading_generator_arguments
   --rime-package ${rime_package} --opencc-package ${opencc_package}
   --unihan-package ${unihan_package} --t2s ${QORVANE_T2S}
+  --pinyin-simp ${QORVANE_PINYIN_SIMP_DICT}
+  --pinyin-simp-package ${pinyin_simp_package}
+  --place-names ${reading_place_names} --phrase-overrides ${reading_overrides}
   ${QORVANE_RIME_DICT})
 add_custom_target(regen-reading-tables
   COMMAND gen_reading_tables ${reading_generator_arguments}
+    --undecided ${CMAKE_CURRENT_BINARY_DIR}/reading-tables/undecided_phrases.txt
     ${reading_unihan} ${reading_surnames} ${PROJECT_SOURCE_DIR}/readings
-  DEPENDS ${reading_unihan} ${reading_surnames}
+  DEPENDS ${reading_unihan} ${reading_surnames} ${reading_place_names}
+    ${reading_overrides}
   COMMENT "Writing readings/*Table.inc"
   VERBATIM)
 

@@ -1,0 +1,55 @@
+#include "CharacterChoice.h"
+
+#include "CellTable.h"
+#include "Cp936Characters.h"
+
+#include <algorithm>
+
+namespace qorvane {
+
+std::vector<int> FrequentReadings(const RimeTexts& rime,
+                                  const UnihanSyllables& unihan) {
+  std::vector<int> reading(CellTable.size(), 0);
+  for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
+    for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
+      const std::size_t cell = CellIndex(lead, trail);
+      const int table = CellTable[cell];
+      const std::string gbk{char(lead), char(trail)};
+      // Rime's weights where it gives them, else Unihan's first kMandarin,
+      // else rime's only reading, else the cell table's. The simplified
+      // form of one traditional character (儿 of 兒) takes that character's
+      // weights: rime's own entry for it weighs the old character's
+      // readings (儿 ren). The simplified form of several (干 of 乾 and 幹)
+      // takes none, since rime's weights are shares within each character
+      // and do not add up across them.
+      int chosen = table;
+      const auto found = rime.readings.find(gbk);
+      const auto mandarin = unihan.mandarin.find(GbkPairCharacter(lead, trail));
+      const auto sources = rime.sourcesOf.find(gbk);
+      auto weighted = [](const WeightedReadings* list) {
+        return list && std::any_of(list->begin(), list->end(),
+                                   [](const auto& c) { return c.second > 0; });
+      };
+      const WeightedReadings* own =
+          found == rime.readings.end() ? nullptr : &found->second.own;
+      const WeightedReadings* weights = found == rime.readings.end() ? nullptr
+                                        : sources == rime.sourcesOf.end() ? own
+                                        : sources->second.size() == 1
+                                            ? &found->second.simplified
+                                            : nullptr;
+      if (weighted(weights))
+        chosen = std::max_element(weights->begin(), weights->end(),
+                                  [](const auto& a, const auto& b) {
+                                    return a.second < b.second;
+                                  })
+                     ->first[0];
+      else if (mandarin != unihan.mandarin.end())
+        chosen = mandarin->second[0];
+      else if (own && own->size() == 1)
+        chosen = (*own)[0].first[0];
+      reading[cell] = chosen;
+    }
+  return reading;
+}
+
+} // namespace qorvane

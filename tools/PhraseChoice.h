@@ -1,0 +1,45 @@
+#pragma once
+
+// Which phrases the phrase table keeps, and with which reading: the rules
+// that decide a phrase that rime reads in several ways.
+
+#include "ReadingCandidates.h"
+#include "WordList.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qorvane {
+
+/// The rules, in the order they are tried.
+enum class PhraseRule {
+  kListed,       // tools/phrase_overrides.txt or tools/place_names.txt
+  kOneReading,   // luna_pinyin gives one reading
+  kRimeWeight,   // luna_pinyin weighs its readings
+  kSecondSource, // pinyin_simp weighs one of them well above the others
+  kFallback,     // none of these: the characters' reading, else luna's first
+};
+inline constexpr int kPhraseRules = 5;
+const char* PhraseRuleName(PhraseRule rule);
+
+struct PhraseChoice {
+  /// The phrases kept, by GBK bytes, with their readings.
+  std::map<std::string, std::vector<int>> kept;
+  std::size_t phrases = 0; // GBK phrases of rime considered
+  std::size_t guards = 0;  // kept only to keep another phrase out
+  /// How many phrases each rule decided, by PhraseRule.
+  int decided[kPhraseRules] = {};
+  /// The phrases with several readings that the fallback decided, GBK.
+  std::vector<std::string> undecided;
+};
+
+/// The phrases of rime and of the hand-kept lists (listed, which win) whose
+/// reading the characters' readings (by cell, charReading) and the shorter
+/// phrases kept do not give, and those inside which such a phrase could
+/// start. second holds pinyin_simp's readings.
+PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
+                           const std::vector<ListedWord>& listed,
+                           const std::vector<int>& charReading);
+
+} // namespace qorvane

@@ -1,0 +1,38 @@
+#include "UnihanSyllables.h"
+
+#include "SyllableNumbers.h"
+
+#include <algorithm>
+
+namespace qorvane {
+namespace {
+
+void AddOnce(std::vector<int>& list, int n) {
+  if (n != 0 && std::find(list.begin(), list.end(), n) == list.end())
+    list.push_back(n);
+}
+
+} // namespace
+
+UnihanSyllables SyllablesOf(const Unihan& unihan) {
+  UnihanSyllables syllables;
+  for (const auto& [scalar, r] : unihan.readings) {
+    std::vector<int> fields[4]; // kMandarin, kXHC1983, kTGHZ2013, kHanyuPinyin
+    const std::vector<std::string>* texts[4] = {&r.mandarin, &r.xhc1983,
+                                                &r.tghz2013, &r.hanyuPinyin};
+    for (int f = 0; f < 4; ++f)
+      for (const std::string& text : *texts[f])
+        AddOnce(fields[f], ReadingSyllableNumber(text));
+    if (!fields[0].empty())
+      syllables.mandarin[scalar] = fields[0];
+    const bool modern = !fields[1].empty() || !fields[2].empty();
+    std::vector<int>& all = syllables.all[scalar];
+    for (int f = 0; f < 4; ++f)
+      if (f != 3 || !modern)
+        for (int n : fields[f])
+          AddOnce(all, n);
+  }
+  return syllables;
+}
+
+} // namespace qorvane
