@@ -18,12 +18,14 @@ ensure_packages() {
 
 # What building and running the program needs; rime-data-luna-pinyin and
 # OpenCC are the sources of the reading modes' tables, read only to check
-# and regenerate them.
+# and regenerate them, and rime-data-terra-pinyin and rime-data-pinyin-simp
+# the input-method dictionaries that the word lists of tools/ cite as
+# supporting evidence.
 BUILD_PACKAGES=(cmake make gcc g++ binutils pkg-config bzip2 unicode-data
   libgtest-dev libbenchmark-dev qt6-base-dev fonts-arphic-uming
   pybind11-dev python3-pybind11 python3-dev python3-pytest libsqlite3-dev
   postgresql-server-dev-15 rime-data-luna-pinyin libopencc-dev
-  libopencc-data)
+  libopencc-data rime-data-terra-pinyin rime-data-pinyin-simp)
 
 # What the tests of the database extensions need: the real sqlite3 shell,
 # Python's sqlite3, and the PostgreSQL server they start.
