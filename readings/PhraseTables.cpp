@@ -2,7 +2,7 @@
 #include "PhraseTables.h"
 
 #include "CellTable.h"
-#include "SyllableTable.h"
+#include "ReadingSyllables.h"
 
 namespace qorvane {
 namespace {
@@ -27,7 +27,8 @@ consteval bool Check() {
       throw "PhraseTable.inc: out of order";
     for (std::size_t c = 0; c < kMaxPhraseChars; ++c) {
       const bool inside = c < p.gbk().size() / 2;
-      if (inside != (p.syllables[c] != 0) || p.syllables[c] > kSyllableCount)
+      if (inside != (p.syllables[c] != 0) ||
+          p.syllables[c] > kReadingSyllableCount)
         throw "PhraseTable.inc: bad syllables";
       if (inside && !HasCell(static_cast<unsigned char>(p.gbk()[2 * c]),
                              static_cast<unsigned char>(p.gbk()[2 * c + 1])))
@@ -36,7 +37,7 @@ consteval bool Check() {
   }
   for (const CodeReading& r : kFrequentReadings)
     if (!HasCell(r.code >> 8, r.code & 0xFF) || r.syllable == 0 ||
-        r.syllable > kSyllableCount)
+        r.syllable > kReadingSyllableCount)
       throw "PhraseCharTable.inc: bad line";
   return true;
 }

@@ -1,7 +1,7 @@
 #include "ReadingTables.h"
 
 #include "CellTable.h"
-#include "SyllableTable.h"
+#include "ReadingSyllables.h"
 
 namespace qorvane {
 namespace {
@@ -31,7 +31,7 @@ consteval bool Check() {
         (i > 0 && kPolyphones[i - 1].code >= p.code) || p.syllables[1] == 0)
       throw "AllReadingsTable.inc: bad line";
     for (std::uint16_t n : p.syllables)
-      if (n > kSyllableCount)
+      if (n > kReadingSyllableCount)
         throw "AllReadingsTable.inc: bad syllable";
   }
   return true;
