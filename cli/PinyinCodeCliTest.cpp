@@ -98,12 +98,22 @@ TEST(PinyinCodeCliTest, CodesInEachReadingMode) {
 TEST(PinyinCodeCliTest, UserDictionaryComesFirstAndABadLineStopsBeforeCoding) {
   const std::string dir = testing::TempDir();
   const std::string good = dir + "/good.txt", bad = dir + "/bad.txt";
-  std::ofstream(good) << "# our own words\n长大\tzhang da\n";
+  std::ofstream(good) << "# our own words\n长大\tzhang da\n银行\tyin xing\n"
+                         "佛山\tfo shan\n";
   std::ofstream(bad) << "长大\tzhang da\n乐园\tle\n";
 
   CliRun run = RunWith({"--readings", "phrases", "--dictionary", good, "长大"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "ZD\n");
+  // The user's 银行 before the built-in 中国银行, and a syllable that the
+  // legacy table lacks.
+  run = RunWith({"--readings", "phrases", "--dictionary", good},
+                "中国银行\n佛山\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "ZGYX\nFS\n");
+  run = RunWith({"--readings", "phrases", "--options", "1", "--dictionary",
+                 good, "佛山"});
+  EXPECT_EQ(run.out, "FOSHAN\n");
 
   run = RunWith({"--readings", "phrases", "--dictionary", bad}, "长大\n");
   EXPECT_EQ(run.status, 2);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 
 namespace qorvane {
@@ -75,6 +77,48 @@ TEST(ContextInitials, PathsAgreeWithTheWalk) {
       }
     }
   }
+}
+
+// A text in which no user's phrase occurs is coded as without a
+// dictionary, in every mode and under every option; an empty dictionary
+// is no dictionary at all.
+TEST(ContextInitials, TextWithoutAUserPhraseCodesAsBefore) {
+  DictionaryError error;
+  const std::optional<UserDictionary> user = ParseUserDictionary(
+      "银行行长\tyin xing xing zhang\n重庆人\tzhong qing ren\n"
+      "佛山\tfo shan\n嗯\tng\n",
+      DictionaryEncoding::kUtf8, error);
+  ASSERT_TRUE(user) << error.message;
+  const UserDictionary empty = EmptyDictionary();
+  const std::string phrases[] = {test::Gbk("银行行长"), test::Gbk("重庆人"),
+                                 test::Gbk("佛山"), test::Gbk("嗯")};
+  std::mt19937 random(21);
+  int compared = 0;
+  for (int round = 0; round < 300; ++round) {
+    const std::string text = PhraseText(random, random() % 60);
+    const bool free = std::none_of(std::begin(phrases), std::end(phrases),
+                                   [&](const std::string& p) {
+                                     return text.find(p) != std::string::npos;
+                                   });
+    for (ReadingMode mode :
+         {ReadingMode::kPhrases, ReadingMode::kNames, ReadingMode::kAll}) {
+      const std::string initials = ConvertToInitials(text, mode);
+      ASSERT_EQ(ConvertToInitials(text, mode, &empty), initials) << round;
+      if (free) {
+        ASSERT_EQ(ConvertToInitials(text, mode, &*user), initials) << round;
+      }
+      for (std::int32_t options = 0; options < 8; ++options) {
+        const std::string code = GetPinyinCode(text, options, 500, mode);
+        ASSERT_EQ(GetPinyinCode(text, options, 500, mode, &empty), code);
+        if (free) {
+          ASSERT_EQ(GetPinyinCode(text, options, 500, mode, &*user), code)
+              << round << ' ' << options;
+        }
+      }
+    }
+    compared += free;
+  }
+  EXPECT_GT(compared, 100);
 }
 
 // The same on running text without a phrase in sight and on one phrase

@@ -27,7 +27,8 @@ consteval bool Check() {
       throw "PhraseTable.inc: out of order";
     for (std::size_t c = 0; c < kMaxPhraseChars; ++c) {
       const bool inside = c < p.gbk().size() / 2;
-      if (inside != (p.syllables[c] != 0) || p.syllables[c] > kReadingSyllableCount)
+      if (inside != (p.syllables[c] != 0) ||
+          p.syllables[c] > kReadingSyllableCount)
         throw "PhraseTable.inc: bad syllables";
       if (inside && !HasCell(static_cast<unsigned char>(p.gbk()[2 * c]),
                              static_cast<unsigned char>(p.gbk()[2 * c + 1])))

@@ -70,9 +70,11 @@ std::array<std::uint16_t, kCells> BuildPolyphoneIndex() {
   return index;
 }
 
-// Every syllable that the tables hold, those after the legacy table's too.
-std::array<char, kReadingSyllableCount + 1> BuildUpperInitials() {
-  std::array<char, kReadingSyllableCount + 1> initials{};
+// Every syllable of the reading modes, the 16 after the legacy table's too.
+using SyllableInitials = std::array<char, kReadingSyllableCount + 1>;
+
+SyllableInitials BuildUpperInitials() {
+  SyllableInitials initials{};
   for (unsigned n = 1; n <= kReadingSyllableCount; ++n)
     if (!ReadingSyllableText(n).empty())
       initials[n] = ToUpper(ReadingSyllableText(n)[0]);
@@ -91,7 +93,7 @@ const std::array<std::uint16_t, kCells>& PolyphoneIndex() {
   static const auto table = BuildPolyphoneIndex();
   return table;
 }
-const std::array<char, kReadingSyllableCount + 1>& UpperInitials() {
+const SyllableInitials& UpperInitials() {
   static const auto table = BuildUpperInitials();
   return table;
 }
@@ -135,16 +137,72 @@ const std::array<CellCode, kCells>& CellCodes() {
   return table;
 }
 
-// The user's phrase, else the listed surname, at the start of a name.
-const ReadingPhrase* MatchSurname(std::string_view text,
-                                  const UserPhrases* user) {
-  const ReadingPhrase* match =
-      user ? LongestMatch<ReadingPhrase>(user->phrases, text) : nullptr;
-  if (match == nullptr &&
-      SurnameStarts()[CellIndex(static_cast<unsigned char>(text[0]),
-                               static_cast<unsigned char>(text[1]))])
-    match = LongestMatch(Surnames(), text);
-  return match;
+// The listed surname at the start of a name, or nullptr.
+const ReadingPhrase* MatchSurname(std::string_view text) {
+  return SurnameStarts()[CellIndex(static_cast<unsigned char>(text[0]),
+                                   static_cast<unsigned char>(text[1]))]
+             ? LongestMatch(Surnames(), text)
+             : nullptr;
+}
+
+// Calls emit(pos, 2, syllable) for each character of a matched phrase.
+template <typename Emit>
+bool EmitPhrase(std::size_t pos, const ReadingPhrase& phrase, Emit& emit) {
+  for (std::size_t c = 0; c < phrase.gbk().size() / 2; ++c)
+    if (!emit(pos + 2 * c, 2, phrase.syllables[c]))
+      return false;
+  return true;
+}
+
+// ForEachReading below for text[pos, end) without a user's phrase: the
+// built-in phrases, and the surname when pos starts a name. A phrase must
+// end by end, where a user's phrase starts. Returns false when emit
+// stopped it.
+template <typename Emit>
+bool EmitBuiltInReadings(std::string_view text, std::size_t pos,
+                         std::size_t end, bool name, Emit& emit) {
+  text = text.substr(0, end);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  if (name && pos < end && GbkCharLength(text, pos) == 2 &&
+      HasCell(bytes[pos], bytes[pos + 1])) {
+    // The surname: a listed surname, else the first hanzi alone, never as
+    // the start of a built-in phrase.
+    if (const ReadingPhrase* match = MatchSurname(text.substr(pos))) {
+      if (!EmitPhrase(pos, *match, emit))
+        return false;
+      pos += match->gbk().size();
+    } else {
+      if (!emit(pos, 2,
+                FrequentSyllables()[CellIndex(bytes[pos], bytes[pos + 1])]))
+        return false;
+      pos += 2;
+    }
+  }
+  while (pos < end) {
+    if (GbkCharLength(text, pos) == 1) {
+      if (!emit(pos, 1, 0))
+        return false;
+      pos += 1;
+      continue;
+    }
+    const unsigned lead = bytes[pos], trail = bytes[pos + 1];
+    if (!HasCell(lead, trail)) [[unlikely]] {
+      if (!emit(pos, 2, 0))
+        return false;
+      pos += 2;
+      continue;
+    }
+    if (const ReadingPhrase* match = LongestBuiltInPhrase(text, pos)) {
+      if (!EmitPhrase(pos, *match, emit))
+        return false;
+      pos += match->gbk().size();
+      continue;
+    }
+    if (!emit(pos, 2, FrequentSyllables()[CellIndex(lead, trail)]))
+      return false;
+    pos += 2;
+  }
+  return true;
 }
 
 // Calls emit(pos, length, syllable) for each character of text in order,
@@ -152,62 +210,41 @@ const ReadingPhrase* MatchSurname(std::string_view text,
 // character that the legacy code codes (anything but a hanzi with a
 // reading); stops early when emit returns false. Characters are split as
 // the legacy code splits them.
+//
+// The user's phrases are found first, over the whole text: at each
+// character, left to right, the longest one that starts there, the scan
+// going on after it. What lies between them is coded by the built-in
+// phrases and the surname, none of which may reach into a user's phrase,
+// so a built-in phrase that would loses to shorter ones or to single
+// hanzi. A name's surname is looked for only when no user's phrase starts
+// the text.
 template <typename Emit>
 void ForEachReading(std::string_view text, ReadingMode mode,
                     const UserPhrases* user, Emit emit) {
+  const bool name = mode == ReadingMode::kNames;
+  if (user == nullptr || user->phrases.empty()) {
+    EmitBuiltInReadings(text, 0, text.size(), name, emit);
+    return;
+  }
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  // A matched phrase or surname: each of its characters with its syllable.
-  auto emitPhrase = [&](std::size_t pos, const ReadingPhrase& phrase) {
-    for (std::size_t c = 0; c < phrase.gbk().size() / 2; ++c)
-      if (!emit(pos + 2 * c, 2, phrase.syllables[c]))
-        return false;
-    return true;
-  };
-  std::size_t pos = 0;
-  if (mode == ReadingMode::kNames && !text.empty() &&
-      GbkCharLength(text, 0) == 2 && HasCell(bytes[0], bytes[1])) {
-    // The surname: the user's phrase, else a listed surname, else the
-    // first hanzi alone, never as the start of a built-in phrase.
-    if (const ReadingPhrase* match = MatchSurname(text, user)) {
-      if (!emitPhrase(0, *match))
-        return;
-      pos = match->gbk().size();
-    } else {
-      if (!emit(0, 2, FrequentSyllables()[CellIndex(bytes[0], bytes[1])]))
-        return;
-      pos = 2;
-    }
-  }
-  while (pos < text.size()) {
-    if (GbkCharLength(text, pos) == 1) {
-      if (!emit(pos, 1, 0))
-        return;
-      pos += 1;
+  std::size_t uncoded = 0; // where the text no user's phrase took starts
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = GbkCharLength(text, pos);
+    const ReadingPhrase* match =
+        length == 2 && HasCell(bytes[pos], bytes[pos + 1])
+            ? LongestMatch<ReadingPhrase>(user->phrases, text.substr(pos))
+            : nullptr;
+    if (match == nullptr) {
+      pos += length;
       continue;
     }
-    const unsigned lead = bytes[pos], trail = bytes[pos + 1];
-    if (!HasCell(lead, trail)) [[unlikely]] {
-      if (!emit(pos, 2, 0))
-        return;
-      pos += 2;
-      continue;
-    }
-    const std::size_t cell = CellIndex(lead, trail);
-    const ReadingPhrase* match = nullptr;
-    if (user)
-      match = LongestMatch<ReadingPhrase>(user->phrases, text.substr(pos));
-    if (match == nullptr)
-      match = LongestBuiltInPhrase(text, pos);
-    if (match) {
-      if (!emitPhrase(pos, *match))
-        return;
-      pos += match->gbk().size();
-      continue;
-    }
-    if (!emit(pos, 2, FrequentSyllables()[cell]))
+    if (!EmitBuiltInReadings(text, uncoded, pos, name && uncoded == 0, emit) ||
+        !EmitPhrase(pos, *match, emit))
       return;
-    pos += 2;
+    pos += match->gbk().size();
+    uncoded = pos;
   }
+  EmitBuiltInReadings(text, uncoded, text.size(), name && uncoded == 0, emit);
 }
 
 const UserPhrases* PhrasesOf(const UserDictionary* dictionary) {
@@ -330,7 +367,7 @@ void AppendContextInitials(CodePath path, std::string_view text,
   if (mode == ReadingMode::kNames && !text.empty() &&
       GbkCharLength(text, 0) == 2 && HasCell(bytes[0], bytes[1])) {
     std::size_t taken = 2;
-    if (const ReadingPhrase* surname = MatchSurname(text, nullptr)) {
+    if (const ReadingPhrase* surname = MatchSurname(text)) {
       for (std::size_t c = 0; c < surname->gbk().size() / 2; ++c)
         code += UpperInitials()[surname->syllables[c]];
       taken = surname->gbk().size();

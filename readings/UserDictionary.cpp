@@ -3,7 +3,7 @@
 
 #include "CellTable.h"
 #include "GbkChar.h"
-#include "SyllableTable.h"
+#include "ReadingSyllables.h"
 #include "UserPhrases.h"
 
 #include <algorithm>
@@ -79,20 +79,36 @@ std::string Toneless(std::string_view utf8) {
   return plain;
 }
 
-// The syllable number of a user's syllable, or 0: the table's spellings,
-// with or without tones, lower or upper case, ü written v or ü (lüe also
-// as lve or nve); not the empty entry, nor jv, qv, xv, which are spelt ju,
-// qu, xu.
+// The syllable number of a user's syllable, or 0: the spellings of the
+// reading modes' syllables (fo, gei, shei, ng too), with or without tones,
+// lower or upper case, ü written v or ü (lüe also as lve or nve); not the
+// legacy table's empty entry, nor its jv, qv, xv, which are spelt ju, qu,
+// xu.
 unsigned SyllableNumber(std::string_view utf8) {
   std::string lower = Toneless(utf8);
   if (lower == "lve")
     lower = "lue";
   else if (lower == "nve")
     lower = "nue";
-  for (unsigned n = 1; n <= kSyllableCount; ++n)
-    if (n != 394 && (n < 401 || n > 403) && SyllableText(n) == lower)
+  for (unsigned n = 1; n <= kReadingSyllableCount; ++n)
+    if (n != 394 && (n < 401 || n > 403) && ReadingSyllableText(n) == lower)
       return n;
   return 0;
+}
+
+// Whether a character of UTF-8 is a CJK ideograph, of the unified blocks
+// (with extension A) or the compatibility block: a hanzi that the legacy
+// code gives no reading, as 佛 (fo) or 嗯 (ng), is one all the same.
+bool IsIdeograph(std::string_view utf8) {
+  if (utf8.size() != 3)
+    return false;
+  const auto byte = [&](std::size_t i) {
+    return static_cast<unsigned char>(utf8[i]);
+  };
+  const char32_t c = char32_t(byte(0) & 0x0F) << 12 |
+                     char32_t(byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+  return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF);
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -138,8 +154,8 @@ bool ParseLine(std::string_view line, std::size_t number,
                       " of the phrase is not a GBK hanzi",
                   error);
     const auto trail = static_cast<unsigned char>(gbk[pos + 1]);
-    if (CellTable[CellIndex(lead, trail)] == 0 ||
-        Utf8FromGbk(gbk.substr(pos, 2)) == "\xEF\xBF\xBD")
+    if (CellTable[CellIndex(lead, trail)] == 0 &&
+        !IsIdeograph(Utf8FromGbk(gbk.substr(pos, 2))))
       return Fail(number,
                   "character " + std::to_string(pos / 2 + 1) +
                       " of the phrase is not a GBK hanzi",

@@ -1,3 +1,5 @@
+#include <qorvane/Convert.h>
+#include <qorvane/PinyinCode.h>
 #include <qorvane/Readings.h>
 
 #include "GbkLiteral.h"
@@ -49,12 +51,145 @@ TEST(UserDictionary, TakesPrecedenceOverBuiltInPhrasesAndSurnames) {
   EXPECT_EQ(ConvertToInitials(Gbk("重庆"), ReadingMode::kPhrases), "CQ");
 }
 
+// The phrase code in a list of kAll's for a text without a comma: after
+// the legacy code, unless the two are the same, when it is not repeated.
+std::vector<std::string> AllCodes(const std::string& list) {
+  std::vector<std::string> codes;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = list.find(',', start);
+    codes.push_back(list.substr(start, comma - start));
+    if (comma == std::string::npos)
+      return codes;
+    start = comma + 1;
+  }
+}
+
+void ExpectPhraseCodeInAll(const std::string& list, const std::string& legacy,
+                           const std::string& code) {
+  const std::vector<std::string> codes = AllCodes(list);
+  EXPECT_EQ(codes[0], legacy) << list;
+  if (code != legacy) {
+    ASSERT_GT(codes.size(), 1u) << list;
+    EXPECT_EQ(codes[1], code) << list;
+  }
+}
+
+// The user's phrases are found first, over the whole text; the built-in
+// phrases and surnames code only the characters between them.
+TEST(UserDictionary, UserPhrasesAreFoundBeforeAnyBuiltInPhrase) {
+  struct Case {
+    const char* dictionary;
+    const char* text;
+    ReadingMode mode;
+    const char* code;   // with the dictionary
+    const char* before; // without it
+  };
+  for (const Case& c : {
+           // inside the longer built-in 中国银行
+           Case{"银行\tyin xing", "中国银行", ReadingMode::kPhrases, "ZGYX",
+                "ZGYH"},
+           Case{"银行\tyin xing", "中国银行", ReadingMode::kNames, "ZGYX",
+                "ZGYH"},
+           // over the end of the built-in 银行: 银 is left alone
+           Case{"行长\txing zhang", "银行长", ReadingMode::kPhrases, "YXZ",
+                "YHC"},
+           // over the end of 中国银行, whose start the shorter 中国 codes
+           Case{"行长\txing zhang", "中国银行长", ReadingMode::kPhrases,
+                "ZGYXZ", "ZGYHC"},
+           // over the end of 重庆 and the start of 银行: neither is used
+           Case{"庆银\tqing yin", "重庆银行", ReadingMode::kPhrases, "ZQYX",
+                "CQYH"},
+           // at the start of a name, in place of the surname
+           Case{"单雄\tdan xiong", "单雄信", ReadingMode::kNames, "DXX", "SXX"},
+           // over the end of the compound surname 长孙: 长 alone is the
+           // surname, read as the listed single surname
+           Case{"孙无\tsun wu", "长孙无忌", ReadingMode::kNames, "CSWJ",
+                "ZSWJ"},
+           Case{"迟恭\tchi gong", "尉迟恭", ReadingMode::kNames, "WCG", "YCG"},
+           // after the surname, which is read as before
+           Case{"雄信\txiong xin", "单雄信", ReadingMode::kNames, "SXX", "SXX"},
+           // two user's phrases from one place: the longer wins
+           Case{"银行\tyin xing\n银行行长\tyin hang hang zhang", "银行行长",
+                ReadingMode::kPhrases, "YHHZ", "YHHZ"},
+           Case{"银行\tyin xing\n银行行长\tyin xing hang zhang", "银行行长了",
+                ReadingMode::kPhrases, "YXHZL", "YHHZL"},
+           // two that overlap: the one further left wins, and the other
+           // is no phrase
+           Case{"银行\tyin xing\n行长\txing zhang", "银行长",
+                ReadingMode::kPhrases, "YXC", "YHC"},
+           Case{"银行\tyin xing\n行长\txing zhang", "银行行长",
+                ReadingMode::kPhrases, "YXXZ", "YHHZ"},
+       }) {
+    const UserDictionary user = Parse(c.dictionary);
+    EXPECT_EQ(ConvertToInitials(Gbk(c.text), c.mode, &user), c.code)
+        << c.dictionary << " / " << c.text;
+    EXPECT_EQ(ConvertToInitials(Gbk(c.text), c.mode), c.before) << c.text;
+    if (c.mode == ReadingMode::kPhrases)
+      ExpectPhraseCodeInAll(
+          ConvertToInitials(Gbk(c.text), ReadingMode::kAll, &user),
+          ConvertToInitials(Gbk(c.text)), c.code);
+  }
+  // The same in whole syllables.
+  const UserDictionary user = Parse("银行\tyin xing\n");
+  EXPECT_EQ(GetPinyinCode(Gbk("中国银行"), pcFullSyllable, 100,
+                          ReadingMode::kPhrases, &user),
+            "ZHONGGUOYINXING");
+}
+
+// A user may write the syllables that the legacy table lacks (fo, gei,
+// shei, the interjections), and every reading mode takes them; the legacy
+// code, which has no such syllable, stays as it was.
+TEST(UserDictionary, ReadsTheSyllablesThatTheLegacyTableLacks) {
+  const UserDictionary user = Parse("佛山\tfó shān\n"
+                                    "给力\tGEI3 li4\n"
+                                    "谁\tshéi\n"
+                                    "嗯\tng\n"
+                                    "哼\thng5\n"
+                                    "噷\thm\n"
+                                    "咯\tlo\n"
+                                    "这\tzhei4\n");
+  struct Case {
+    const char* text;
+    const char* initials;
+    const char* syllables;
+  };
+  for (const Case& c :
+       {Case{"佛山", "FS", "FOSHAN"}, Case{"给力", "GL", "GEILI"},
+        Case{"谁", "S", "SHEI"}, Case{"嗯", "N", "NG"}, Case{"哼", "H", "HNG"},
+        Case{"噷", "H", "HM"}, Case{"咯", "L", "LO"},
+        Case{"这是谁", "ZSS", "ZHEISHISHEI"},
+        Case{"a佛山1", "aFS1", "AFOSHAN1"}}) {
+    const std::string text = Gbk(c.text);
+    for (ReadingMode mode : {ReadingMode::kPhrases, ReadingMode::kNames}) {
+      EXPECT_EQ(ConvertToInitials(text, mode, &user), c.initials) << c.text;
+      EXPECT_EQ(GetPinyinCode(text, pcFullSyllable, 100, mode, &user),
+                c.syllables)
+          << c.text << ' ' << int(mode);
+    }
+    ExpectPhraseCodeInAll(
+        GetPinyinCode(text, pcFullSyllable, 100, ReadingMode::kAll, &user),
+        GetPinyinCode(text, pcFullSyllable, 100), c.syllables);
+  }
+  // 佛 has no reading in the legacy table: its code is still the level-1
+  // run's letter alone, and nothing in whole syllables.
+  for (const UserDictionary* dictionary :
+       {&user, (const UserDictionary*)nullptr}) {
+    EXPECT_EQ(ConvertToInitials(Gbk("佛山"), ReadingMode::kLegacy, dictionary),
+              "FS");
+    EXPECT_EQ(GetPinyinCode(Gbk("佛山"), pcFullSyllable, 100,
+                            ReadingMode::kLegacy, dictionary),
+              "SHAN");
+  }
+  EXPECT_EQ(ConvertToInitials(Gbk("佛山")), "FS");
+  EXPECT_EQ(GetPinyinCode(Gbk("佛山"), pcFullSyllable, 100), "SHAN");
+}
+
 TEST(UserDictionary, ReadsGbk) {
   const UserDictionary user =
       Parse(Gbk("行长\txing zhang\n"), DictionaryEncoding::kGbk);
   EXPECT_EQ(ConvertToInitials(Gbk("行长"), ReadingMode::kPhrases, &user), "XZ");
-  // Phrases are matched from the left, position by position: 银行 comes
-  // before the user's 行长 can.
+  // The user's 行长 is found first; the built-in 银行 still codes 银行,
+  // which does not reach into it.
   EXPECT_EQ(ConvertToInitials(Gbk("银行行长"), ReadingMode::kPhrases, &user),
             "YHXZ");
 }
@@ -173,6 +308,9 @@ TEST(UserDictionary, ABadLineIsNamedByItsNumber) {
        "line 2: unknown syllable 'lüê'"},
       {"重庆\tzhong6 qing\n", DictionaryEncoding::kAuto, 1,
        "line 1: unknown syllable 'zhong6'"},
+      // the legacy table's jv is spelt ju
+      {"句\tjv4\n", DictionaryEncoding::kUtf8, 1,
+       "line 1: unknown syllable 'jv4'"},
       {"重庆\tzhong qing\xFF\n", DictionaryEncoding::kUtf8, 1,
        "line 1: the syllables are not valid UTF-8"},
       // Notepad's "Unicode": 重 in UTF-16, little- and big-endian

@@ -40,10 +40,9 @@ QORVANE_API std::optional<ReadingMode> ReadingModeFromName(std::string_view name
 /// out. A comma in the text itself stays in each code.
 inline constexpr std::size_t kMaxReadingCodes = 16;
 
-/// The user's own phrases and their readings, parsed by ParseUserDictionary.
-/// In kPhrases and kNames (and so in the kPhrases code of kAll) a user's
-/// phrase is matched before any built-in phrase or surname, longest first.
-/// Copies share the parsed phrases.
+/// The user's own phrases and their readings, parsed by ParseUserDictionary
+/// and matched before anything built in (see there). Copies share the
+/// parsed phrases.
 struct UserDictionary {
   std::shared_ptr<const struct UserPhrases> phrases;
 };
@@ -81,6 +80,25 @@ inline constexpr std::size_t kMaxUserPhraseChars = 8;
 /// error. A phrase given twice takes its last line, and a message naming
 /// both lines is appended to warnings: "line 7: '银行' is also on line 3;
 /// line 7 is used". Messages are UTF-8, whatever the encoding.
+///
+/// The syllables are those of the reading modes: the legacy code's, and
+/// those it lacks (fo, gei, dei, den, eng, kei, lo, nun, rua, chua, shei,
+/// zhei, tei, the interjections ng, hm, hng). A hanzi to which the legacy
+/// code gives no reading (佛) may stand in a phrase; the legacy code itself
+/// never reads a dictionary.
+///
+/// In kPhrases, kNames and kAll the user's phrases come first: they are
+/// found over the whole text before anything else, at each character from
+/// left to right the longest one that starts there, the search going on
+/// after it (of 银行 and 行长, 银行长 takes 银行). Built-in phrases and
+/// surnames then code only what lies between them, and never a character
+/// that a user's phrase took: one that would reach into a user's phrase is
+/// not used, and the characters it would have covered take shorter
+/// built-in phrases or their own readings. With 银行 read yin xing,
+/// 中国银行 gives ZGYX, not the built-in ZGYH. A name's surname is looked
+/// for only when no user's phrase starts the text, and a compound surname
+/// only when it ends before the first one. A text in which no user's phrase
+/// occurs is coded as without a dictionary.
 QORVANE_API std::optional<UserDictionary> ParseUserDictionary(
     std::string_view text, DictionaryEncoding encoding, DictionaryError& error,
     std::vector<std::string>& warnings);
