@@ -59,6 +59,9 @@ TEST(Readings, PhrasesOfEachSourceTakeTheirReading) {
       {"佛山", "FOSHAN"},
       // matched inside a text like any phrase
       {"用模板", "YONGMUBAN"},
+      // 获得, a word of pinyin_simp's only, keeps 得有 (dei you) from
+      // taking its 得
+      {"获得有关", "HUODEYOUGUAN"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetPinyinCode(Gbk(c.text), 1, 100, ReadingMode::kPhrases), c.code)

@@ -163,6 +163,21 @@ PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
     if (*reading != plain)
       choice.kept[gbk] = *reading;
   }
+  // The words of pinyin_simp that luna_pinyin lacks (获得, 下面) and that
+  // their characters read as pinyin_simp reads them most: candidates for a
+  // guard only, so that a kept phrase does not start inside them (得有 in
+  // 获得有关, 面的 in 下面的).
+  for (const auto& [gbk, candidates] : second.readings) {
+    if (gbk.size() < 4 || gbk.size() > 2 * kMaxTablePhraseChars ||
+        decided.count(gbk) || candidates.List().empty())
+      continue;
+    const WeightedReadings& list = candidates.List();
+    const auto heaviest = std::max_element(
+        list.begin(), list.end(),
+        [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (heaviest->first == CodeWithKept(gbk, choice.kept, charReading))
+      decided[gbk] = heaviest->first;
+  }
   // A phrase that its characters already read keeps its place where a
   // kept phrase could start inside it and read its characters otherwise:
   // matched first, 隐藏 keeps 藏文 from taking the 藏 of 隐藏文件.

@@ -118,7 +118,10 @@ int Run(int argc, char** argv) {
   const std::vector<int> charReading = FrequentReadings(texts, unihanSyllables);
   const PhraseChoice phrases =
       ChoosePhrases(texts, second, *listed, charReading);
+  // The phrases' UTF-8 for the table's comments: rime's, pinyin_simp's for
+  // the guards that only it has, the lists'.
   std::map<std::string, std::string> utf8Of = texts.utf8Of;
+  utf8Of.insert(second.utf8Of.begin(), second.utf8Of.end());
   std::set<std::string> seen;
   for (const ListedWord& word : *listed) {
     const std::string gbk = GbkOf(word.codes);
