@@ -21,6 +21,7 @@
 
 #include "CellTable.h"
 #include "GbkChar.h"
+#include "PhraseTables.h"
 #include "ReadingSyllables.h"
 
 #include <qorvane/CodePage936.h>
@@ -195,6 +196,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (mode != ReadingMode::kLegacy)
     CheckWithDictionary(text, mode, options, maxLen, seed);
 
+  // A hanzi that the cell table reads, or that only the reading modes'
+  // frequent readings do (佛 fo, 给 gei).
+  static const std::vector<bool> readByModes = [] {
+    std::vector<bool> read(0x10000, false);
+    for (const CodeReading& r : FrequentReadings())
+      read[r.code] = true;
+    return read;
+  }();
   bool hasHanzi = false;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t length = GbkCharLength(text, pos);
@@ -202,7 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       const auto lead = static_cast<unsigned char>(text[pos]);
       const auto trail = static_cast<unsigned char>(text[pos + 1]);
       hasHanzi = hasHanzi ||
-                 (HasCell(lead, trail) && CellTable[CellIndex(lead, trail)]);
+                 (HasCell(lead, trail) && CellTable[CellIndex(lead, trail)]) ||
+                 readByModes[lead << 8 | trail];
     }
     pos += length;
   }
