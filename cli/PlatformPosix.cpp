@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <string_view>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,10 +21,8 @@ const char* FindLastByte(const char* begin, const char* end, char byte) {
 #if defined(__GLIBC__)
   return static_cast<const char*>(memrchr(begin, byte, end - begin));
 #else
-  for (const char* p = end; p != begin;)
-    if (*--p == byte)
-      return p;
-  return nullptr;
+  const std::size_t found = std::string_view(begin, end - begin).rfind(byte);
+  return found == std::string_view::npos ? nullptr : begin + found;
 #endif
 }
 

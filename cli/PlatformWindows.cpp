@@ -180,10 +180,8 @@ StandardStreams OpenStandardStreams() {
 }
 
 const char* FindLastByte(const char* begin, const char* end, char byte) {
-  for (const char* p = end; p != begin;)
-    if (*--p == byte)
-      return p;
-  return nullptr;
+  const std::size_t found = std::string_view(begin, end - begin).rfind(byte);
+  return found == std::string_view::npos ? nullptr : begin + found;
 }
 
 bool IsDevicePath(const std::string& utf8Path) {

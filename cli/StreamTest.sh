@@ -15,12 +15,7 @@ limit_memory() { # limit_memory KILOBYTES: the limit, unless told not to
 }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() { # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/../testing/Check.sh"
 
 line='中国abc 123'                        # 13 bytes of UTF-8
 lines=$((megabytes * 1024 * 1024 / 14)) # with its LF

@@ -14,12 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/TestServer.sh"
 install_extension "$build"
 start_test_server "$bin"
-failures=0
-
-check() { # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
+. "$here/../../testing/Check.sh"
 
 mkdir "$test_work/regress"
 tests=$(cd "$here/sql" && ls *.sql | sed 's/\.sql$//')

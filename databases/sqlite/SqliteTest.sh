@@ -10,12 +10,7 @@ pinyincode=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() { # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
+. "$here/../../testing/Check.sh"
 
 # The sql files load ./libqorvane_sqlite, as a user would beside the file,
 # with the entry point that SQLite derives from the name. stdout unbuffered
