@@ -95,11 +95,12 @@ struct ByteCodeRule {
 struct PairMatcher {
   const PairFilter& filter;
   const PairFilter& triples; ///< then MayStartPhrase, before match
-  const void* context;       ///< passed on to match
+  void* context; ///< passed on to match, which may keep its state there
   /// The bytes of text taken by the phrase at pos, whose code (one byte a
-  /// character) it has written at out; 0 where none starts there.
-  std::size_t (*match)(const void* context, std::string_view text,
-                       std::size_t pos, char* out);
+  /// character) it has written at out; 0 where none starts there. The
+  /// loops ask in the order of the text and take every phrase it gives.
+  std::size_t (*match)(void* context, std::string_view text, std::size_t pos,
+                       char* out);
 };
 
 // The scalar loops: one step a character, one table lookup for a one-byte

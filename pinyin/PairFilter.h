@@ -7,7 +7,7 @@
 // loop gathers sixteen. Most hanzi in running
 // text that may start a phrase are not followed by one of its second
 // characters, and the filter tells so before any search; a false alarm
-// (0.6 % of random pairs against the built-in phrases) only costs the
+// (0.3 % of random pairs against the built-in phrases) only costs the
 // search.
 
 #include "CellTable.h"

@@ -1,30 +1,16 @@
 #include "PhraseIndex.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
 #include <cstring>
-#include <span>
-#include <vector>
 
 namespace qorvane {
 namespace {
 
-// The phrases are in byte order, so those that share their first two
-// characters (their first four bytes) are one run: of at most 19 here.
-// Each run's first phrase is found by a hash of those bytes, in a table of
-// at least twice as many slots as runs, by linear probing, so that a
-// probe takes a slot or two. The table is sized at start-up, as the
-// phrases are those of the shared library that is loaded.
-struct RunSlot {
-  std::uint32_t key; ///< the four bytes, big-endian; 0 for an empty slot
-  std::uint32_t first, count;
-};
-
-struct PhraseRuns {
-  std::vector<RunSlot> slots;
-  unsigned bits;
-};
+// The entries are in byte order, so those that share their first two
+// characters (their first four bytes) are one run. Each run's first entry
+// is found by a hash of those bytes, in a table of at least twice as many
+// slots as runs, by linear probing, so that a probe takes a slot or two.
+// The table is sized at start-up, as the entries are those of the shared
+// library that is loaded.
 
 std::uint32_t KeyAt(const char* bytes) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes);
@@ -36,110 +22,167 @@ std::size_t SlotOf(std::uint32_t key, unsigned bits) {
   return (key * 0x9E3779B1u) >> (32 - bits);
 }
 
-PhraseRuns BuildRuns() {
-  const std::span<const ReadingPhrase> phrases = BuiltInPhrases();
+void AddRuns(PhraseIndex& index) {
+  const std::span<const ReadingPhrase> entries = index.entries;
   std::vector<std::size_t> firsts;
-  for (std::size_t i = 0; i < phrases.size(); ++i)
+  for (std::size_t i = 0; i < entries.size(); ++i)
     if (i == 0 ||
-        KeyAt(phrases[i].gbk().data()) != KeyAt(phrases[i - 1].gbk().data()))
+        KeyAt(entries[i].gbk().data()) != KeyAt(entries[i - 1].gbk().data()))
       firsts.push_back(i);
-  firsts.push_back(phrases.size());
-  PhraseRuns runs{{}, 10};
-  while ((std::size_t(1) << runs.bits) < 2 * firsts.size())
-    ++runs.bits;
-  runs.slots.assign(std::size_t(1) << runs.bits, RunSlot{0, 0, 0});
-  const std::size_t mask = runs.slots.size() - 1;
+  firsts.push_back(entries.size());
+  index.runBits = 10;
+  while ((std::size_t(1) << index.runBits) < 2 * firsts.size())
+    ++index.runBits;
+  index.runs.assign(std::size_t(1) << index.runBits, PhraseRunSlot{0, 0, 0});
+  const std::size_t mask = index.runs.size() - 1;
   for (std::size_t run = 0; run + 1 < firsts.size(); ++run) {
-    const std::uint32_t key = KeyAt(phrases[firsts[run]].gbk().data());
-    std::size_t slot = SlotOf(key, runs.bits);
-    while (runs.slots[slot].key != 0) // no key is 0: a lead is 0x81 or more
+    const std::uint32_t key = KeyAt(entries[firsts[run]].gbk().data());
+    std::size_t slot = SlotOf(key, index.runBits);
+    while (index.runs[slot].key != 0) // no key is 0: a lead is 0x81 or more
       slot = (slot + 1) & mask;
-    runs.slots[slot] = {
+    index.runs[slot] = {
         key, static_cast<std::uint32_t>(firsts[run]),
         static_cast<std::uint32_t>(firsts[run + 1] - firsts[run])};
   }
-  return runs;
 }
 
-PairFilter BuildFilter() {
-  PairFilter filter{};
-  for (const ReadingPhrase& p : BuiltInPhrases()) {
-    const auto* b = reinterpret_cast<const unsigned char*>(p.gbk().data());
-    AddToPairFilter(filter, PairFilterKey(PairFlatIndex(b[0], b[1]),
-                                          PairFlatIndex(b[2], b[3])));
-  }
-  return filter;
-}
-
-PairFilter BuildTripleFilter() {
-  PairFilter filter{};
-  for (const ReadingPhrase& p : BuiltInPhrases()) {
+void AddFilters(PhraseIndex& index) {
+  for (const ReadingPhrase& p : index.entries) {
     const auto* b = reinterpret_cast<const unsigned char*>(p.gbk().data());
     const std::uint32_t pair =
         PairFilterKey(PairFlatIndex(b[0], b[1]), PairFlatIndex(b[2], b[3]));
-    AddToPairFilter(filter,
+    AddToPairFilter(index.pairs, pair);
+    AddToPairFilter(index.triples,
                     TripleKey(pair, p.gbk().size() == 4
                                         ? 0
                                         : PairFlatIndex(b[4], b[5]) + 1));
   }
-  return filter;
 }
 
-// Built on first use, so that a caller in another file's start-up finds
-// them made.
-const PhraseRuns& Runs() {
-  static const PhraseRuns runs = BuildRuns();
-  return runs;
+PhraseIndex MakeIndex(std::span<const ReadingPhrase> sorted) {
+  PhraseIndex index{sorted, {}, {}, {}, 0};
+  AddRuns(index);
+  AddFilters(index);
+  return index;
 }
 
 } // namespace
 
-const PairFilter& BuiltInPhraseFilter() {
-  static const PairFilter filter = BuildFilter();
+// Made on first use, so that a caller in another file's start-up finds
+// them made.
+const PhraseIndex& BuiltInPhraseIndex() {
+  static const PhraseIndex index = MakeIndex(BuiltInPhrases());
+  return index;
+}
+
+const PhraseIndex& BuiltInGuardIndex() {
+  static const PhraseIndex index = MakeIndex(BuiltInGuards());
+  return index;
+}
+
+namespace {
+
+// Every two characters in a row of a guard: a guard that covers pos holds
+// the character before pos and the one at pos, so most places where a
+// phrase starts need no look-back.
+PairFilter BuildGuardSplits() {
+  PairFilter filter{};
+  for (const ReadingPhrase& guard : BuiltInGuards()) {
+    const auto* b = reinterpret_cast<const unsigned char*>(guard.gbk().data());
+    for (std::size_t i = 2; i < guard.gbk().size(); i += 2)
+      AddToPairFilter(filter, PairFilterKey(PairFlatIndex(b[i - 2], b[i - 1]),
+                                            PairFlatIndex(b[i], b[i + 1])));
+  }
   return filter;
 }
 
-const PairFilter& BuiltInTripleFilter() {
-  static const PairFilter filter = BuildTripleFilter();
+const PairFilter& GuardSplits() {
+  static const PairFilter filter = BuildGuardSplits();
   return filter;
 }
 
-const ReadingPhrase* LongestBuiltInPhrase(std::string_view text,
-                                          std::size_t pos) {
+} // namespace
+
+const ReadingPhrase* LongestEntry(const PhraseIndex& index,
+                                  std::string_view text, std::size_t pos) {
   if (pos + 4 > text.size())
     return nullptr;
   const auto* b = reinterpret_cast<const unsigned char*>(text.data());
-  if (!PairsPassFilter(BuiltInPhraseFilter(), b + pos) ||
-      !MayStartPhrase(BuiltInTripleFilter(), b + pos, b + text.size()))
+  if (!PairsPassFilter(index.pairs, b + pos) ||
+      !MayStartPhrase(index.triples, b + pos, b + text.size()))
     return nullptr;
-  return LookUpBuiltInPhrase(text, pos);
+  return LookUpEntry(index, text, pos);
 }
 
-const ReadingPhrase* LookUpBuiltInPhrase(std::string_view text,
-                                         std::size_t pos) {
+const ReadingPhrase* LookUpEntry(const PhraseIndex& index,
+                                 std::string_view text, std::size_t pos) {
   const std::uint32_t key = KeyAt(text.data() + pos);
-  const PhraseRuns& runs = Runs();
-  const std::size_t mask = runs.slots.size() - 1;
-  std::size_t slot = SlotOf(key, runs.bits);
-  while (runs.slots[slot].key != key) {
-    if (runs.slots[slot].key == 0)
+  const std::size_t mask = index.runs.size() - 1;
+  std::size_t slot = SlotOf(key, index.runBits);
+  while (index.runs[slot].key != key) {
+    if (index.runs[slot].key == 0)
       return nullptr;
     slot = (slot + 1) & mask;
   }
-  // Every phrase of the run begins as text does; the longest of those
-  // that text goes on with is the match. Most are of two characters and
-  // need no more reading.
+  // Every entry of the run begins as text does; the longest of those that
+  // text goes on with is the match. Most are of two characters and need
+  // no more reading.
   const std::string_view rest = text.substr(pos);
   const ReadingPhrase* best = nullptr;
-  for (const ReadingPhrase& phrase : BuiltInPhrases().subspan(
-           runs.slots[slot].first, runs.slots[slot].count)) {
-    const std::size_t size = phrase.gbk().size();
+  for (const ReadingPhrase& entry : index.entries.subspan(
+           index.runs[slot].first, index.runs[slot].count)) {
+    const std::size_t size = entry.gbk().size();
     if (size <= rest.size() && (best == nullptr || size > best->gbk().size()) &&
         (size == 4 ||
-         std::memcmp(phrase.gbk().data() + 4, rest.data() + 4, size - 4) == 0))
-      best = &phrase;
+         std::memcmp(entry.gbk().data() + 4, rest.data() + 4, size - 4) == 0))
+      best = &entry;
   }
   return best;
+}
+
+// A guard is hanzi only, so the characters before pos that one could start
+// at are the pairs just before it. Going back from a place where a
+// character starts, bytes 0x81-0xFE can only pair up as they do forwards:
+// the byte before the first of them is no lead, so a character starts
+// after it, and from there each of them is a lead or its trail. Any other
+// byte ends the search (a trail under 0x81 might be ASCII after a pair),
+// so that a guard whose characters before pos include one of GBK/3 or /4
+// with such a trail is not seen; so does from, where the phrase before
+// ended.
+const ReadingPhrase* CoveringGuard(std::string_view text, std::size_t from,
+                                   std::size_t pos, std::size_t& start) {
+  const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t back = 0; // the pairs before pos that a guard may start at
+  while (back + 1 < kMaxPhraseChars && pos >= from + 2 * (back + 1) &&
+         b[pos - 2 * (back + 1)] - 0x81u < 0x7Eu &&
+         b[pos - 2 * back - 1] - 0x81u < 0x7Eu)
+    ++back;
+  if (back == 0 || !PassesPairFilter(GuardSplits(),
+                                     PairFilterKey(PairFlatIndex(b[pos - 2],
+                                                                 b[pos - 1]),
+                                                   PairFlatIndex(b[pos],
+                                                                 b[pos + 1]))))
+    return nullptr;
+  const PhraseIndex& guards = BuiltInGuardIndex();
+  for (; back > 0; --back) {
+    const ReadingPhrase* guard = LongestEntry(guards, text, pos - 2 * back);
+    if (guard != nullptr && guard->gbk().size() > 2 * back) {
+      start = pos - 2 * back;
+      return guard;
+    }
+  }
+  return nullptr;
+}
+
+PhraseAtPos PhraseOrGuardAt(std::string_view text, std::size_t from,
+                            std::size_t pos, const ReadingPhrase* phrase) {
+  if (phrase == nullptr)
+    return {nullptr, 0};
+  std::size_t start = 0;
+  if (const ReadingPhrase* guard = CoveringGuard(text, from, pos, start))
+    return {guard->syllables.data() + (pos - start) / 2,
+            start + guard->gbk().size() - pos};
+  return {phrase->syllables.data(), phrase->gbk().size()};
 }
 
 } // namespace qorvane

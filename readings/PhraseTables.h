@@ -1,6 +1,7 @@
 #pragma once
 
-// The tables of phrases and of characters' most frequent readings, derived
+// The tables of phrases, of the words that guard against them and of
+// characters' most frequent readings, derived
 // from Rime's luna_pinyin dictionary (LGPL-3). They live in the shared
 // library qorvane_phrases, apart from everything else, so that the LGPL
 // binds only that library.
@@ -44,6 +45,11 @@ struct CodeReading {
 
 /// The phrases whose reading their characters do not give, in GBK byte order.
 std::span<const ReadingPhrase> BuiltInPhrases();
+
+/// The words that their characters read as they are, inside which no
+/// phrase is taken where the text holds them (下面 keeps 面的 mian di out
+/// of 下面的), in GBK byte order.
+std::span<const ReadingPhrase> BuiltInGuards();
 
 /// The hanzi whose most frequent reading differs from the cell table's.
 std::span<const CodeReading> FrequentReadings();

@@ -178,6 +178,7 @@ bool EmitBuiltInReadings(std::string_view text, std::size_t pos,
       pos += 2;
     }
   }
+  std::size_t from = pos; // where the phrase before ended
   while (pos < end) {
     if (GbkCharLength(text, pos) == 1) {
       if (!emit(pos, 1, 0))
@@ -192,10 +193,14 @@ bool EmitBuiltInReadings(std::string_view text, std::size_t pos,
       pos += 2;
       continue;
     }
-    if (const ReadingPhrase* match = LongestBuiltInPhrase(text, pos)) {
-      if (!EmitPhrase(pos, *match, emit))
-        return false;
-      pos += match->gbk().size();
+    if (const PhraseAtPos match = PhraseOrGuardAt(
+            text, from, pos, LongestEntry(BuiltInPhraseIndex(), text, pos));
+        match.size != 0) {
+      for (std::size_t c = 0; c < match.size / 2; ++c)
+        if (!emit(pos + 2 * c, 2, match.syllables[c]))
+          return false;
+      pos += match.size;
+      from = pos;
       continue;
     }
     if (!emit(pos, 2, FrequentSyllables()[CellIndex(lead, trail)]))
@@ -319,22 +324,23 @@ const ByteCodeRule& PhraseRule() {
   return rule;
 }
 
-// The matcher's search, for a pair that both filters let through: the
-// longest built-in phrase at text[pos] and its initials.
-std::size_t PutPhraseInitials(const void*, std::string_view text,
-                              std::size_t pos, char* out) {
-  const ReadingPhrase* phrase = LookUpBuiltInPhrase(text, pos);
-  if (phrase == nullptr)
-    return 0;
-  for (std::size_t c = 0; c < phrase->gbk().size() / 2; ++c)
-    *out++ = UpperInitials()[phrase->syllables[c]];
-  return phrase->gbk().size();
-}
+// The matcher's search, for a pair that both filters let through: what
+// the scan takes at text[pos] (PhraseOrGuardAt), and its initials. The scan's state is where the last phrase taken ended; the
+// code loops ask in the order of the text.
+struct PhraseScan {
+  std::size_t from = 0;
+};
 
-const PairMatcher& PhraseMatcher() {
-  static const PairMatcher matcher{BuiltInPhraseFilter(), BuiltInTripleFilter(),
-                                   nullptr, PutPhraseInitials};
-  return matcher;
+std::size_t PutPhraseInitials(void* context, std::string_view text,
+                              std::size_t pos, char* out) {
+  PhraseScan& scan = *static_cast<PhraseScan*>(context);
+  const PhraseAtPos match = PhraseOrGuardAt(
+      text, scan.from, pos, LookUpEntry(BuiltInPhraseIndex(), text, pos));
+  for (std::size_t c = 0; c < match.size / 2; ++c)
+    *out++ = UpperInitials()[match.syllables[c]];
+  if (match.size != 0)
+    scan.from = pos + match.size;
+  return match.size;
 }
 
 // The initials code of kPhrases and kNames. With a user's dictionary it
@@ -362,7 +368,10 @@ void AppendContextInitials(CodePath path, std::string_view text,
     return;
   }
   const ByteCodeRule& rule = PhraseRule();
-  const PairMatcher& matcher = PhraseMatcher();
+  PhraseScan scan;
+  const PairMatcher matcher{BuiltInPhraseIndex().pairs,
+                            BuiltInPhraseIndex().triples, &scan,
+                            PutPhraseInitials};
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   if (mode == ReadingMode::kNames && !text.empty() &&
       GbkCharLength(text, 0) == 2 && HasCell(bytes[0], bytes[1])) {

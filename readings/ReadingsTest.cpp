@@ -62,6 +62,14 @@ TEST(Readings, PhrasesOfEachSourceTakeTheirReading) {
       // 获得, a word of pinyin_simp's only, keeps 得有 (dei you) from
       // taking its 得
       {"获得有关", "HUODEYOUGUAN"},
+      // a listed place name with 市 after it, over luna_pinyin's bang fu shi
+      {"蚌埠市", "BENGBUSHI"},
+      // pinyin_simp weighs dou hui 14,477, du hui 383: the characters'
+      // reading
+      {"都会被", "DOUHUIBEI"},
+      // tools/character_readings.txt: 佛 out of a phrase, and 仿佛 still fu
+      {"佛", "FO"},
+      {"仿佛", "FANGFU"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetPinyinCode(Gbk(c.text), 1, 100, ReadingMode::kPhrases), c.code)
@@ -70,6 +78,45 @@ TEST(Readings, PhrasesOfEachSourceTakeTheirReading) {
     EXPECT_EQ(
         GetPinyinCode(Gbk("王") + Gbk(c.text), 1, 100, ReadingMode::kNames),
         std::string("WANG") + c.code)
+        << c.text;
+  }
+}
+
+// A phrase that starts inside a word that its characters read as they are
+// does not take the word apart, nor the text after it; one that the word
+// holds reads as the word does. In whole syllables and on the initials
+// loops alike.
+TEST(Readings, WordsKeepPhrasesFromTakingThemApart) {
+  struct WordCase {
+    const char* text;
+    const char* syllables;
+    const char* initials;
+  };
+  const WordCase cases[] = {
+      // 面的 (mian di) and 明了 (ming liao) run past 下面 and 声明
+      {"下面的", "XIAMIANDE", "XMD"},
+      {"前面的内容", "QIANMIANDENEIRONG", "QMDNR"},
+      {"声明了", "SHENGMINGLE", "SML"},
+      // where no word covers it, the phrase stands
+      {"面的", "MIANDI", "MD"},
+      {"打面的", "DAMIANDI", "DMD"},
+      // a word holds a phrase and reads it as the phrase does
+      {"中国银行", "ZHONGGUOYINHANG", "ZGYH"},
+      {"隐藏文件", "YINCANGWENJIAN", "YCWJ"},
+      // a character that is not a pair ends the word before
+      {"下a面的", "XIAAMIANDI", "XaMD"},
+  };
+  for (const WordCase& c : cases) {
+    EXPECT_EQ(GetPinyinCode(Gbk(c.text), 1, 100, ReadingMode::kPhrases),
+              c.syllables)
+        << c.text;
+    std::string text;
+    for (int i = 0; i < 40; ++i) // long enough for the block loops
+      text += Gbk(c.text) + ",";
+    std::string expected;
+    for (int i = 0; i < 40; ++i)
+      expected += std::string(c.initials) + ",";
+    EXPECT_EQ(ConvertToInitials(text, ReadingMode::kPhrases), expected)
         << c.text;
   }
 }

@@ -8,7 +8,8 @@
 namespace qorvane {
 
 std::vector<int> FrequentReadings(const RimeTexts& rime,
-                                  const UnihanSyllables& unihan) {
+                                  const UnihanSyllables& unihan,
+                                  const std::vector<ListedWord>& listed) {
   std::vector<int> reading(CellTable.size(), 0);
   for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
     for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
@@ -49,6 +50,9 @@ std::vector<int> FrequentReadings(const RimeTexts& rime,
         chosen = (*own)[0].first[0];
       reading[cell] = chosen;
     }
+  for (const ListedWord& word : listed)
+    reading[CellIndex(word.codes[0] >> 8, word.codes[0] & 0xFF)] =
+        word.syllables[0];
   return reading;
 }
 

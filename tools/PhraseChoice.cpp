@@ -8,6 +8,39 @@
 namespace qorvane {
 namespace {
 
+// (a') A place name of the list with 市, 县, 区, 镇 or 乡 after it reads as
+// the name does (luna_pinyin reads 蚌埠 beng bu, but 蚌埠市 bang fu shi).
+bool IsPlaceForm(const std::string& gbk,
+                 const std::map<std::string, std::vector<int>>& places) {
+  static const std::string kSuffixes[] = {"\xCA\xD0", "\xCF\xD8",
+                                          "\xC7\xF8", "\xD5\xF2",
+                                          "\xCF\xE7"}; // 市 县 区 镇 乡
+  if (gbk.size() < 6)
+    return false;
+  const std::string last = gbk.substr(gbk.size() - 2);
+  return places.count(gbk.substr(0, gbk.size() - 2)) &&
+         std::find(std::begin(kSuffixes), std::end(kSuffixes), last) !=
+             std::end(kSuffixes);
+}
+
+// (a'') Where pinyin_simp weighs the reading that the characters give a
+// phrase at least kPlainMargin times any other, and kPlainCount times
+// at least, the phrase is mostly not the word that luna_pinyin reads but
+// its characters side by side (都会 dou hui 14,477 in pinyin_simp, du hui
+// 383: "will all" far more than "metropolis"), and reads as they do.
+constexpr double kPlainMargin = 10;
+constexpr double kPlainCount = 1000;
+bool PlainIsCommon(const std::vector<int>& plain, const Candidates* second) {
+  if (second == nullptr)
+    return false;
+  double own = 0, other = 0;
+  for (const auto& [syllables, weight] : second->List()) {
+    double& count = syllables == plain ? own : other;
+    count = std::max(count, weight);
+  }
+  return own >= kPlainCount && own >= kPlainMargin * other;
+}
+
 // (b) A phrase that luna_pinyin reads one way keeps that reading.
 const std::vector<int>* OneReading(const WeightedReadings& list) {
   return list.size() == 1 ? &list[0].first : nullptr;
@@ -87,18 +120,36 @@ CodeWithKept(const std::string& gbk,
   return syllables;
 }
 
-// Whether a kept phrase could start inside gbk, read as syllables, and read
-// its characters otherwise.
+// Whether the characters of a phrase from its character first on read as
+// their characters' readings alone.
+bool ReadsAsCharacters(const std::string& gbk, const std::vector<int>& syllables,
+                       std::size_t first, const std::vector<int>& charReading) {
+  for (std::size_t c = first; c < syllables.size(); ++c)
+    if (syllables[c] !=
+        charReading[CellIndex(static_cast<unsigned char>(gbk[2 * c]),
+                              static_cast<unsigned char>(gbk[2 * c + 1]))])
+      return false;
+  return true;
+}
+
+// Whether a kept phrase could start inside gbk, read as syllables, and
+// either read its characters otherwise or run on past its end and read
+// the text after gbk otherwise than its characters (面的 mian di runs past
+// 下面 and reads the 的 of 下面的 di).
 bool StartsInside(const std::string& gbk, const std::vector<int>& syllables,
-                  const std::map<std::string, std::vector<int>>& kept) {
+                  const std::map<std::string, std::vector<int>>& kept,
+                  const std::vector<int>& charReading) {
   for (std::size_t i = 2; i < gbk.size(); i += 2) {
     const std::string rest = gbk.substr(i);
     for (auto it = kept.lower_bound(rest.substr(0, 2));
          it != kept.end() && it->first.compare(0, 2, rest, 0, 2) == 0; ++it) {
       const std::size_t common = std::min(rest.size(), it->first.size());
       if (it->first.compare(0, common, rest, 0, common) == 0 &&
-          !std::equal(it->second.begin(), it->second.begin() + common / 2,
-                      syllables.begin() + i / 2))
+          (!std::equal(it->second.begin(), it->second.begin() + common / 2,
+                       syllables.begin() + i / 2) ||
+           (it->first.size() > rest.size() &&
+            !ReadsAsCharacters(it->first, it->second, rest.size() / 2,
+                               charReading))))
         return true;
     }
   }
@@ -108,13 +159,16 @@ bool StartsInside(const std::string& gbk, const std::vector<int>& syllables,
 } // namespace
 
 const char* PhraseRuleName(PhraseRule rule) {
-  constexpr const char* kNames[] = {"listed", "one reading", "rime's weight",
-                                    "pinyin_simp", "fallback"};
+  constexpr const char* kNames[] = {
+      "listed",        "place name's form", "pinyin_simp's plain reading",
+      "one reading",   "rime's weight",     "pinyin_simp",
+      "fallback"};
   return kNames[static_cast<int>(rule)];
 }
 
 PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
                            const std::vector<ListedWord>& listed,
+                           const std::vector<ListedWord>& placeNames,
                            const std::vector<int>& charReading) {
   PhraseChoice choice;
   // (a) The hand-kept lists win: their words are phrases whatever rime says.
@@ -122,6 +176,9 @@ PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
   for (const ListedWord& word : listed)
     listedReading[GbkOf(word.codes)] = word.syllables;
   choice.kept = listedReading;
+  std::map<std::string, std::vector<int>> places;
+  for (const ListedWord& word : placeNames)
+    places[GbkOf(word.codes)] = word.syllables;
   // Shortest first: a phrase is kept when the characters' readings and the
   // shorter phrases kept before it, matched longest first as the coder
   // does, read it otherwise.
@@ -145,7 +202,16 @@ PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
     const auto found = second.readings.find(gbk);
     const std::vector<int>* reading = nullptr;
     PhraseRule rule = PhraseRule::kOneReading;
-    if ((reading = OneReading(list)))
+    if (IsPlaceForm(gbk, places)) {
+      reading = &plain;
+      rule = PhraseRule::kPlaceForm;
+    } else if (PlainIsCommon(plain, found == second.readings.end()
+                                        ? nullptr
+                                        : &found->second) &&
+               plain != list.front().first) {
+      reading = &plain;
+      rule = PhraseRule::kPlainCommon;
+    } else if ((reading = OneReading(list)))
       rule = PhraseRule::kOneReading;
     else if ((reading = RimeWeight(list)))
       rule = PhraseRule::kRimeWeight;
@@ -178,16 +244,12 @@ PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
     if (heaviest->first == CodeWithKept(gbk, choice.kept, charReading))
       decided[gbk] = heaviest->first;
   }
-  // A phrase that its characters already read keeps its place where a
-  // kept phrase could start inside it and read its characters otherwise:
-  // matched first, 隐藏 keeps 藏文 from taking the 藏 of 隐藏文件.
-  std::vector<std::string> guards;
+  // A word that its characters already read guards its characters where
+  // a kept phrase could start inside it and read them, or the text after
+  // it, otherwise: 隐藏 keeps 藏文 from taking the 藏 of 隐藏文件.
   for (const auto& [gbk, reading] : decided)
-    if (!choice.kept.count(gbk) && StartsInside(gbk, reading, choice.kept))
-      guards.push_back(gbk);
-  for (const std::string& gbk : guards)
-    choice.kept[gbk] = decided[gbk];
-  choice.guards = guards.size();
+    if (!choice.kept.count(gbk) && StartsInside(gbk, reading, choice.kept, charReading))
+      choice.guards[gbk] = reading;
   return choice;
 }
 

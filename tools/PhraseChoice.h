@@ -15,31 +15,38 @@ namespace qorvane {
 /// The rules, in the order they are tried.
 enum class PhraseRule {
   kListed,       // tools/phrase_overrides.txt or tools/place_names.txt
+  kPlaceForm,    // a listed place name and 市, 县, 区, 镇 or 乡
+  kPlainCommon,  // pinyin_simp weighs the characters' own reading far most
   kOneReading,   // luna_pinyin gives one reading
   kRimeWeight,   // luna_pinyin weighs its readings
   kSecondSource, // pinyin_simp weighs one of them well above the others
   kFallback,     // none of these: the characters' reading, else luna's first
 };
-inline constexpr int kPhraseRules = 5;
+inline constexpr int kPhraseRules = 7;
 const char* PhraseRuleName(PhraseRule rule);
 
 struct PhraseChoice {
   /// The phrases kept, by GBK bytes, with their readings.
   std::map<std::string, std::vector<int>> kept;
+  /// The words that their characters read as they are, inside which a
+  /// phrase kept could start and read them otherwise: the coder does not
+  /// take a phrase that starts inside one of them where the text holds it.
+  std::map<std::string, std::vector<int>> guards;
   std::size_t phrases = 0; // GBK phrases of rime considered
-  std::size_t guards = 0;  // kept only to keep another phrase out
   /// How many phrases each rule decided, by PhraseRule.
   int decided[kPhraseRules] = {};
   /// The phrases with several readings that the fallback decided, GBK.
   std::vector<std::string> undecided;
 };
 
-/// The phrases of rime and of the hand-kept lists (listed, which win) whose
+/// The phrases of rime and of the hand-kept lists (listed, which win, and
+/// of which placeNames are the place names) whose
 /// reading the characters' readings (by cell, charReading) and the shorter
-/// phrases kept do not give, and those inside which such a phrase could
-/// start. second holds pinyin_simp's readings.
+/// phrases kept do not give, and the guards against them. second holds
+/// pinyin_simp's readings.
 PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
                            const std::vector<ListedWord>& listed,
+                           const std::vector<ListedWord>& placeNames,
                            const std::vector<int>& charReading);
 
 } // namespace qorvane

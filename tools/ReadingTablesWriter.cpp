@@ -83,11 +83,28 @@ std::string PhraseTableText(const Packages& packages,
           "(the project's own\n// lists, each line citing its source) win.\n"
           "// A line per phrase whose reading the characters' readings and "
           "the\n"
-          "// shorter phrases do not give, or inside which another such "
-          "phrase\n"
-          "// could start, in GBK byte order:\n"
+          "// shorter phrases do not give, in GBK byte order:\n"
           "// {GBK bytes, {syllable numbers}}, // phrase syllables\n");
   for (const auto& [gbk, syllables] : kept)
+    text += PhraseLine(gbk, syllables, utf8Of.at(gbk));
+  return text;
+}
+
+std::string GuardTableText(const Packages& packages,
+                           const std::map<std::string, std::vector<int>>& guards,
+                           const std::map<std::string, std::string>& utf8Of) {
+  std::string text = RimeBanner(
+      packages,
+      "// The words of luna_pinyin, and of Rime's pinyin_simp.dict.yaml of " +
+          packages.pinyinSimp +
+          "\n// (Apache-2.0), that their characters read as the dictionary "
+          "does, and\n// inside which a phrase of PhraseTable.inc could start "
+          "and read them, or\n// the text after them, otherwise (下面 against "
+          "面的 in 下面的). Where the\n// text holds one of them, no phrase "
+          "that starts inside it is taken.\n"
+          "// A line per word, in GBK byte order:\n"
+          "// {GBK bytes, {syllable numbers}}, // word syllables\n");
+  for (const auto& [gbk, syllables] : guards)
     text += PhraseLine(gbk, syllables, utf8Of.at(gbk));
   return text;
 }
@@ -97,6 +114,8 @@ std::string PhraseCharTableText(const Packages& packages,
                                 int& changes) {
   std::string text = RimeBanner(
       packages,
+      "// The hanzi of tools/character_readings.txt (the project's own "
+      "list, each\n// line citing its source) take its reading.\n"
       "// A line per hanzi whose most frequent reading differs from the cell\n"
       "// table's: {code, syllable number}, // character syllable (cell "
       "table's)\n");

@@ -25,6 +25,11 @@ std::string PhraseTableText(const Packages& packages,
                             const std::map<std::string, std::vector<int>>& kept,
                             const std::map<std::string, std::string>& utf8Of);
 
+/// GuardTable.inc: the guards (by GBK bytes), utf8Of their text.
+std::string GuardTableText(const Packages& packages,
+                           const std::map<std::string, std::vector<int>>& guards,
+                           const std::map<std::string, std::string>& utf8Of);
+
 /// PhraseCharTable.inc: the cells whose reading (charReading, by cell)
 /// differs from the cell table's; changes counts them.
 std::string PhraseCharTableText(const Packages& packages,

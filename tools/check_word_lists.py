@@ -4,6 +4,8 @@
   tools/place_names.txt      place names read otherwise than their characters
   tools/phrase_overrides.txt everyday words with a polyphone read otherwise
   tools/surnames.txt         surnames read as surnames
+  tools/character_readings.txt  hanzi whose reading out of a phrase the
+                             sources get wrong
 
 Each holds '#' comment lines and lines word<TAB>syllables<TAB>attestation.
 The checks: the file opens with a header comment that explains every source
@@ -14,6 +16,8 @@ generator reads them: ju, qu, xu rather than jv, qv, xv; lv, nv; lue, nue);
 the attestation is not empty; no word is given twice in a file, nor in two
 files. A surname is one or two characters, and its syllables are the legacy
 table's, which are those that tools/gen_reading_tables reads surnames with.
+A line of character_readings.txt is one character, which may be a surname
+or start a word of the other lists as well.
 
   check_word_lists.py [SOURCE_DIR]
 
@@ -25,11 +29,12 @@ import re
 import sys
 import unicodedata
 
-FILES = ("place_names.txt", "phrase_overrides.txt", "surnames.txt")
+FILES = ("place_names.txt", "phrase_overrides.txt", "surnames.txt",
+         "character_readings.txt")
 
 # The source abbreviations that a line may cite; a file's header must
 # mention each one its lines use.
-SOURCES = ("XZQH", "XH", "GF", "BJX", "Unihan", "kXHC1983", "kTGHZ2013",
+SOURCES = ("XZQH", "XH", "SYB", "GF", "BJX", "Unihan", "kXHC1983", "kTGHZ2013",
            "kHanyuPinyin", "terra_pinyin", "pinyin_simp")
 
 
@@ -86,6 +91,8 @@ def check(path, name, valid, errors):
         if not word or not all(is_gbk_hanzi(ch) for ch in word):
             errors.append(f"{where}: not GBK hanzi only: {word!r}")
             continue
+        if name == "character_readings.txt" and len(word) != 1:
+            errors.append(f"{where}: not one character: {word}")
         if name == "surnames.txt" and len(word) > 2:
             errors.append(f"{where}: a surname is one or two characters: "
                           f"{word}")
@@ -132,7 +139,7 @@ def main():
         before = len(errors)
         words = check(path, name, valid, errors)
         # A word already in an earlier file counts against this one.
-        for word in words:
+        for word in words if name != "character_readings.txt" else ():
             if word in seen:
                 errors.append(f"{name}:{words[word]}: {word} is in "
                               f"{seen[word]} too")

@@ -1,5 +1,6 @@
 // Writes the tables of the reading modes (readings/):
 //   PhraseTable.inc      phrases whose readings differ from their characters'
+//   GuardTable.inc       words that keep those phrases from starting inside them
 //   PhraseCharTable.inc  characters whose most frequent reading differs from
 //                        the cell table's
 //   AllReadingsTable.inc every reading of each polyphone
@@ -7,12 +8,14 @@
 // from Rime's luna_pinyin.dict.yaml (traditional forms, mapped to simplified
 // ones through OpenCC's t2s), Rime's pinyin_simp.dict.yaml (for phrases that
 // luna_pinyin reads in several ways), Unicode's Unihan readings and the
-// lists of tools/ (surnames, place names, phrase overrides).
+// lists of tools/ (surnames, place names, phrase overrides, character
+// readings).
 //
 //   gen_reading_tables --rime-package TEXT --opencc-package TEXT
 //       --unihan-package TEXT --t2s T2S_JSON
 //       --pinyin-simp DICT_YAML --pinyin-simp-package TEXT
-//       --place-names TXT --phrase-overrides TXT [--undecided OUT_TXT]
+//       --place-names TXT --phrase-overrides TXT --character-readings TXT
+//       [--undecided OUT_TXT]
 //       DICT_YAML UNIHAN SURNAMES OUTPUT_DIR
 //
 // It prints how many phrases each rule of PhraseChoice decided; --undecided
@@ -48,7 +51,8 @@ namespace {
 
 int Run(int argc, char** argv) {
   Packages packages;
-  std::string t2s, simpPath, placeNamesPath, overridesPath, undecidedPath;
+  std::string t2s, simpPath, placeNamesPath, overridesPath, charactersPath,
+      undecidedPath;
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -68,6 +72,8 @@ int Run(int argc, char** argv) {
       placeNamesPath = argv[++i];
     else if (arg == "--phrase-overrides" && i + 1 < argc)
       overridesPath = argv[++i];
+    else if (arg == "--character-readings" && i + 1 < argc)
+      charactersPath = argv[++i];
     else if (arg == "--undecided" && i + 1 < argc)
       undecidedPath = argv[++i];
     else
@@ -76,11 +82,12 @@ int Run(int argc, char** argv) {
   if (paths.size() != 4 || packages.rime.empty() || packages.opencc.empty() ||
       packages.unihan.empty() || t2s.empty() || simpPath.empty() ||
       packages.pinyinSimp.empty() || placeNamesPath.empty() ||
-      overridesPath.empty()) {
+      overridesPath.empty() || charactersPath.empty()) {
     std::cerr << "usage: gen_reading_tables --rime-package TEXT "
                  "--opencc-package TEXT --unihan-package TEXT --t2s T2S_JSON "
                  "--pinyin-simp DICT_YAML --pinyin-simp-package TEXT "
-                 "--place-names TXT --phrase-overrides TXT [--undecided TXT] "
+                 "--place-names TXT --phrase-overrides TXT "
+                 "--character-readings TXT [--undecided TXT] "
                  "luna_pinyin.dict.yaml Unihan_Readings.txt surnames.txt "
                  "OUTPUT_DIR\n";
     return 2;
@@ -99,7 +106,10 @@ int Run(int argc, char** argv) {
       ReadWordList(overridesPath, kMaxTablePhraseChars, 2);
   const std::optional<std::vector<ListedWord>> placeNames =
       ReadWordList(placeNamesPath, kMaxTablePhraseChars, 2);
-  if (!rime || !unihan || !surnames || !simp || !listed || !placeNames)
+  const std::optional<std::vector<ListedWord>> characters =
+      ReadWordList(charactersPath, 1);
+  if (!rime || !unihan || !surnames || !simp || !listed || !placeNames ||
+      !characters)
     return 1;
   listed->insert(listed->end(), placeNames->begin(), placeNames->end());
   const UnihanSyllables unihanSyllables = SyllablesOf(*unihan);
@@ -115,9 +125,9 @@ int Run(int argc, char** argv) {
   for (const RimeEntry& e : *simp)
     simpTexts.push_back(e.text);
   const RimeTexts second = CollectRimeTexts(*simp, simpTexts);
-  const std::vector<int> charReading = FrequentReadings(texts, unihanSyllables);
+  const std::vector<int> charReading = FrequentReadings(texts, unihanSyllables, *characters);
   const PhraseChoice phrases =
-      ChoosePhrases(texts, second, *listed, charReading);
+      ChoosePhrases(texts, second, *listed, *placeNames, charReading);
   // The phrases' UTF-8 for the table's comments: rime's, pinyin_simp's for
   // the guards that only it has, the lists'.
   std::map<std::string, std::string> utf8Of = texts.utf8Of;
@@ -133,6 +143,8 @@ int Run(int argc, char** argv) {
   int charChanges = 0, truncated = 0;
   const std::string phraseText =
       PhraseTableText(packages, phrases.kept, utf8Of);
+  const std::string guardText =
+      GuardTableText(packages, phrases.guards, utf8Of);
   const std::string charText =
       PhraseCharTableText(packages, charReading, charChanges);
   const std::string allText =
@@ -145,7 +157,7 @@ int Run(int argc, char** argv) {
             << texts.outsideGbk << " outside GBK hanzi, " << texts.tooLong
             << " longer than " << kMaxTablePhraseChars << " characters); "
             << phrases.phrases << " GBK phrases, " << phrases.kept.size()
-            << " kept (" << phrases.guards << " of them as guards), "
+            << " kept, " << phrases.guards.size() << " guards, "
             << phrases.undecided.size() << " with readings but no weights; "
             << charChanges << " characters read otherwise than "
             << "the cell table; " << truncated << " polyphones cut to "
@@ -181,6 +193,7 @@ int Run(int argc, char** argv) {
     return 1;
   const std::string& dir = paths[3];
   return WriteIfChanged(dir + "/PhraseTable.inc", phraseText) &&
+                 WriteIfChanged(dir + "/GuardTable.inc", guardText) &&
                  WriteIfChanged(dir + "/PhraseCharTable.inc", charText) &&
                  WriteIfChanged(dir + "/AllReadingsTable.inc", allText) &&
                  WriteIfChanged(dir + "/SurnameTable.inc", surnameText)

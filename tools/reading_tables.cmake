@@ -49,6 +49,7 @@ set(reading_unihan ${CMAKE_CURRENT_BINARY_DIR}/reading-tables/Unihan_Readings.tx
 set(reading_surnames ${CMAKE_CURRENT_SOURCE_DIR}/surnames.txt)
 set(reading_place_names ${CMAKE_CURRENT_SOURCE_DIR}/place_names.txt)
 set(reading_overrides ${CMAKE_CURRENT_SOURCE_DIR}/phrase_overrides.txt)
+set(reading_characters ${CMAKE_CURRENT_SOURCE_DIR}/character_readings.txt)
 add_custom_command(OUTPUT ${reading_unihan}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/reading-tables
   COMMAND ${CMAKE_COMMAND} -DARCHIVE=${QORVANE_UNIHAN_ARCHIVE}
@@ -63,13 +64,14 @@ set(reading_generator_arguments
   --pinyin-simp ${QORVANE_PINYIN_SIMP_DICT}
   --pinyin-simp-package ${pinyin_simp_package}
   --place-names ${reading_place_names} --phrase-overrides ${reading_overrides}
+  --character-readings ${reading_characters}
   ${QORVANE_RIME_DICT})
 add_custom_target(regen-reading-tables
   COMMAND gen_reading_tables ${reading_generator_arguments}
     --undecided ${CMAKE_CURRENT_BINARY_DIR}/reading-tables/undecided_phrases.txt
     ${reading_unihan} ${reading_surnames} ${PROJECT_SOURCE_DIR}/readings
   DEPENDS ${reading_unihan} ${reading_surnames} ${reading_place_names}
-    ${reading_overrides}
+    ${reading_overrides} ${reading_characters}
   COMMENT "Writing readings/*Table.inc"
   VERBATIM)
 
@@ -80,7 +82,7 @@ if(QORVANE_BUILD_TESTS)
       "-DARGUMENTS=${reading_generator_arguments};%UNIHAN%;${reading_surnames};%WORK_DIR%"
       -DARCHIVE=${QORVANE_UNIHAN_ARCHIVE} -DBZIP2=${QORVANE_BZIP2}
       -DCOMMITTED=${PROJECT_SOURCE_DIR}/readings
-      "-DTABLES=PhraseTable.inc;PhraseCharTable.inc;AllReadingsTable.inc;SurnameTable.inc"
+      "-DTABLES=PhraseTable.inc;GuardTable.inc;PhraseCharTable.inc;AllReadingsTable.inc;SurnameTable.inc"
       -DREGEN=regen-reading-tables
       -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/reading-tables-check
       -P ${CMAKE_CURRENT_SOURCE_DIR}/check_tables.cmake)
