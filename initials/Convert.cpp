@@ -118,6 +118,11 @@ void AppendInitialsOn(CodePath path, std::string_view text, std::string& code) {
 }
 
 void AppendInitials(std::string_view text, std::string& code) {
+  if (char name[kNamePairs];
+      PutNameCode(DefaultCodePath(), kConvertFlatRows, text, name)) {
+    code.append(name, text.size() / 2);
+    return;
+  }
   AppendInitialsOn(DefaultCodePath(), text, code);
 }
 

@@ -12,30 +12,32 @@ extern "C" {
 
 ptrdiff_t qorvane_initials_gbk(const char* text, size_t length, char* out,
                                size_t out_size) {
-  return Guarded(out, out_size, [&] {
-    return Deliver(qorvane::ConvertToInitials(View(text, length)), out,
-                   out_size);
-  });
+  return InGbk(JobKey{kInitialsGbk, 0, 0, 0, 0}, text, length, out, out_size,
+               [](std::string_view gbk, std::string& code) {
+                 qorvane::AppendInitials(gbk, code);
+               });
 }
 
 ptrdiff_t qorvane_initials_utf8(const char* text, size_t length, char* out,
                                 size_t out_size) {
-  return InitialsInUtf8(text, length, out, out_size);
+  return InitialsInUtf8(JobKey{kInitialsUtf8, 0, 0, 0, 0}, text, length, out,
+                        out_size);
 }
 
 ptrdiff_t qorvane_code_gbk(const char* text, size_t length, int32_t options,
                            int32_t max_len, char* out, size_t out_size) {
-  return Guarded(out, out_size, [&] {
-    return Deliver(qorvane::GetPinyinCode(View(text, length), options, max_len),
-                   out, out_size);
-  });
+  return InGbk(JobKey{kCodeGbk, options, max_len, 0, 0}, text, length, out,
+               out_size, [&](std::string_view gbk, std::string& code) {
+                 qorvane::AppendPinyinCode(gbk, options, max_len, code);
+               });
 }
 
 ptrdiff_t qorvane_code_utf8(const char* text, size_t length, int32_t options,
                             int32_t max_len, char* out, size_t out_size) {
-  return InUtf8(text, length, out, out_size, [&](std::string_view gbk) {
-    return qorvane::GetPinyinCode(gbk, options, max_len);
-  });
+  return InUtf8(JobKey{kCodeUtf8, options, max_len, 0, 0}, text, length, out,
+                out_size, [&](std::string_view gbk, std::string& code) {
+                  qorvane::AppendPinyinCode(gbk, options, max_len, code);
+                });
 }
 
 ptrdiff_t qorvane_invalid_utf8_offset(const char* text, size_t length) {

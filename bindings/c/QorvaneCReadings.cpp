@@ -7,10 +7,14 @@
 
 #include <qorvane/Readings.h>
 
+#include <atomic>
 #include <optional>
 
 struct qorvane_dictionary {
   qorvane::UserDictionary dictionary;
+  /// Never the same for two dictionaries, however their memory is reused,
+  /// so that a result kept for one is never handed over for another.
+  std::uint64_t serial;
 };
 
 namespace {
@@ -34,6 +38,15 @@ std::optional<qorvane::ReadingMode> ModeOf(int readings) {
 
 const qorvane::UserDictionary* Of(const qorvane_dictionary* dictionary) {
   return dictionary ? &dictionary->dictionary : nullptr;
+}
+
+std::uint64_t SerialOf(const qorvane_dictionary* dictionary) {
+  return dictionary ? dictionary->serial : 0;
+}
+
+std::uint64_t NextSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
 }
 
 // Runs a job in a reading mode. An unknown mode is an error of its own, and
@@ -87,7 +100,7 @@ qorvane_dictionary* qorvane_dictionary_new(const char* text, size_t length,
         *error_line = error.line;
       return nullptr;
     }
-    return new qorvane_dictionary{std::move(*parsed)};
+    return new qorvane_dictionary{std::move(*parsed), NextSerial()};
   } catch (...) {
     if (error_line)
       *error_line = 0;
@@ -105,11 +118,11 @@ ptrdiff_t qorvane_initials_readings_gbk(const char* text, size_t length,
                                         char* out, size_t out_size) {
   return InMode(
       readings, dictionary, out, out_size, [&](qorvane::ReadingMode mode) {
-        return Guarded(out, out_size, [&] {
-          return Deliver(qorvane::ConvertToInitials(View(text, length), mode,
-                                                    Of(dictionary)),
-                         out, out_size);
-        });
+        return InGbk(
+            JobKey{kInitialsGbk, 0, 0, readings, SerialOf(dictionary)}, text,
+            length, out, out_size, [&](std::string_view gbk, std::string& code) {
+              qorvane::AppendInitials(gbk, mode, code, Of(dictionary));
+            });
       });
 }
 
@@ -119,11 +132,14 @@ ptrdiff_t qorvane_initials_readings_utf8(const char* text, size_t length,
                                          char* out, size_t out_size) {
   return InMode(
       readings, dictionary, out, out_size, [&](qorvane::ReadingMode mode) {
+        const JobKey key{kInitialsUtf8, 0, 0, readings, SerialOf(dictionary)};
         if (mode == qorvane::ReadingMode::kLegacy)
-          return InitialsInUtf8(text, length, out, out_size);
-        return InUtf8(text, length, out, out_size, [&](std::string_view gbk) {
-          return qorvane::ConvertToInitials(gbk, mode, Of(dictionary));
-        });
+          return InitialsInUtf8(key, text, length, out, out_size);
+        return InUtf8(key, text, length, out, out_size,
+                      [&](std::string_view gbk, std::string& code) {
+                        qorvane::AppendInitials(gbk, mode, code,
+                                                Of(dictionary));
+                      });
       });
 }
 
@@ -134,11 +150,13 @@ ptrdiff_t qorvane_code_readings_gbk(const char* text, size_t length,
                                     char* out, size_t out_size) {
   return InMode(
       readings, dictionary, out, out_size, [&](qorvane::ReadingMode mode) {
-        return Guarded(out, out_size, [&] {
-          return Deliver(qorvane::GetPinyinCode(View(text, length), options,
-                                                max_len, mode, Of(dictionary)),
-                         out, out_size);
-        });
+        return InGbk(JobKey{kCodeGbk, options, max_len, readings,
+                            SerialOf(dictionary)},
+                     text, length, out, out_size,
+                     [&](std::string_view gbk, std::string& code) {
+                       qorvane::AppendPinyinCode(gbk, options, max_len, mode,
+                                                 code, Of(dictionary));
+                     });
       });
 }
 
@@ -149,10 +167,13 @@ ptrdiff_t qorvane_code_readings_utf8(const char* text, size_t length,
                                      char* out, size_t out_size) {
   return InMode(
       readings, dictionary, out, out_size, [&](qorvane::ReadingMode mode) {
-        return InUtf8(text, length, out, out_size, [&](std::string_view gbk) {
-          return qorvane::GetPinyinCode(gbk, options, max_len, mode,
-                                        Of(dictionary));
-        });
+        return InUtf8(JobKey{kCodeUtf8, options, max_len, readings,
+                             SerialOf(dictionary)},
+                      text, length, out, out_size,
+                      [&](std::string_view gbk, std::string& code) {
+                        qorvane::AppendPinyinCode(gbk, options, max_len, mode,
+                                                  code, Of(dictionary));
+                      });
       });
 }
 

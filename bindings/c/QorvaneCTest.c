@@ -285,6 +285,63 @@ static void TestReadings(void) {
   CHECK(dictionary == NULL && bad_line == 2, "bad line %d", (int)bad_line);
 }
 
+/* A size query and the call after it: the result kept from the first is
+ * handed over only for the same job on the same bytes, so a text changed
+ * in place, other options or another dictionary (which may take the freed
+ * one's memory) give their own code. */
+static void TestKeptResults(void) {
+  static char text[3 * 4000 + 1], out[4 * 4000 + 1];
+  const char* dictionary_text = "中国\tzhong hua\n";
+  qorvane_dictionary* dictionary;
+  ptrdiff_t need, length;
+  int i;
+  for (i = 0; i < 4000; ++i)
+    memcpy(text + 3 * i, i % 2 ? "国" : "中", 3);
+  need = qorvane_code_utf8(text, 3 * 4000, QORVANE_FULL_SYLLABLE,
+                           QORVANE_NO_LIMIT, NULL, 0);
+  length = qorvane_code_utf8(text, 3 * 4000, QORVANE_FULL_SYLLABLE,
+                             QORVANE_NO_LIMIT, out, sizeof out);
+  CHECK(need == 4000 / 2 * 8 && length == need &&
+            memcmp(out, "ZHONGGUO", 8) == 0 && out[length] == '\0',
+        "the size, then the code: %d, %d", (int)need, (int)length);
+  /* The same bytes changed in place after a size query. */
+  need = qorvane_initials_utf8(text, 3 * 4000, NULL, 0);
+  memcpy(text, "国", 3);
+  length = qorvane_initials_utf8(text, 3 * 4000, out, sizeof out);
+  CHECK(need == 4000 && length == 4000 && out[0] == 'G' && out[1] == 'G',
+        "a text changed in place: %.4s", out);
+  /* Other options, then another mode, on the same text. */
+  need = qorvane_code_utf8(text, 3 * 4000, QORVANE_FULL_SYLLABLE,
+                           QORVANE_NO_LIMIT, NULL, 0);
+  length = qorvane_code_utf8(text, 3 * 4000, 0, QORVANE_NO_LIMIT, out,
+                             sizeof out);
+  CHECK(length == 4000 && out[0] == 'G', "other options: %d", (int)length);
+  need = qorvane_initials_readings_utf8("中国", 6, QORVANE_READINGS_PHRASES,
+                                        NULL, NULL, 0);
+  length = qorvane_initials_readings_utf8("中国", 6, QORVANE_READINGS_ALL,
+                                          NULL, out, sizeof out);
+  CHECK(need == 2 && length == 2 && strcmp(out, "ZG") == 0,
+        "another mode: \"%s\"", out);
+  /* A dictionary freed between the size query and the call. */
+  dictionary = qorvane_dictionary_new(dictionary_text, strlen(dictionary_text),
+                                      0, NULL);
+  need = qorvane_code_readings_utf8("中国", 6, QORVANE_FULL_SYLLABLE,
+                                    QORVANE_NO_LIMIT, QORVANE_READINGS_PHRASES,
+                                    dictionary, NULL, 0);
+  qorvane_dictionary_free(dictionary);
+  dictionary_text = "中国\tzhong guo\n";
+  dictionary = qorvane_dictionary_new(dictionary_text, strlen(dictionary_text),
+                                      0, NULL);
+  length = qorvane_code_readings_utf8("中国", 6, QORVANE_FULL_SYLLABLE,
+                                      QORVANE_NO_LIMIT,
+                                      QORVANE_READINGS_PHRASES, dictionary,
+                                      out, sizeof out);
+  CHECK(dictionary != NULL && need == 8 && length == 8 &&
+            strcmp(out, "ZHONGGUO") == 0,
+        "another dictionary: %d, \"%s\"", (int)need, out);
+  qorvane_dictionary_free(dictionary);
+}
+
 int main(void) {
   /* The threads first, so that they also race to the first use of the
    * code page tables. */
@@ -293,6 +350,7 @@ int main(void) {
   TestBufferSizes();
   TestInvalidUtf8();
   TestReadings();
+  TestKeptResults();
   CHECK(strcmp(qorvane_version(), QORVANE_EXPECTED_VERSION) == 0,
         "version \"%s\"", qorvane_version());
   printf("%d passed, %d failed\n", passed, failed);

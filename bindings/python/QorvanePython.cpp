@@ -185,16 +185,31 @@ py::object MakeResult(bool isBytes, std::string_view result) {
 // Texts of this many bytes or more are coded with the GIL released.
 constexpr std::size_t kLongText = 4096;
 
-py::object CodeOne(const Job& job, PyObject* object) {
+// The buffers of one text, kept by each thread from call to call: a long
+// text is then coded into memory that is already there, not into fresh
+// pages that the system must zero first, which took longer than the coding.
+// More than kKeptScratch of a buffer is given back after the call.
+struct Scratch {
   std::string text, gbk, code, out;
-  const bool isBytes = AppendText(object, -1, text);
-  if (text.size() >= kLongText) {
+};
+constexpr std::size_t kKeptScratch = std::size_t(32) << 20;
+
+py::object CodeOne(const Job& job, PyObject* object) {
+  thread_local Scratch s;
+  for (std::string* buffer : {&s.text, &s.gbk, &s.code, &s.out})
+    buffer->clear();
+  const bool isBytes = AppendText(object, -1, s.text);
+  if (s.text.size() >= kLongText) {
     py::gil_scoped_release release;
-    AppendResult(job, text, isBytes, gbk, code, out);
+    AppendResult(job, s.text, isBytes, s.gbk, s.code, s.out);
   } else {
-    AppendResult(job, text, isBytes, gbk, code, out);
+    AppendResult(job, s.text, isBytes, s.gbk, s.code, s.out);
   }
-  return MakeResult(isBytes, out);
+  py::object result = MakeResult(isBytes, s.out);
+  for (std::string* buffer : {&s.text, &s.gbk, &s.code, &s.out})
+    if (buffer->capacity() > kKeptScratch)
+      std::string().swap(*buffer);
+  return result;
 }
 
 // The texts are taken a chunk at a time: copied into one buffer with the

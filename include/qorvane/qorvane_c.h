@@ -13,9 +13,14 @@
  * qorvane_invalid_utf8_offset), QORVANE_OUT_OF_MEMORY,
  * QORVANE_INTERNAL_ERROR or, for the reading modes,
  * QORVANE_INVALID_ARGUMENT; the buffer then holds the empty string where
- * out_size allows. No function keeps state, allocates memory that the
- * caller must free, or lets an exception through, and all of them may be
- * called from many threads at once. */
+ * out_size allows. No function allocates memory that the caller must
+ * free or lets an exception through, and all of them may be called from
+ * many threads at once. Each thread keeps the memory that it coded a text
+ * in for its next call (up to 32 MiB a buffer), and the last result that
+ * did not fit the caller's buffer, with a copy of its text: the call that
+ * follows with a buffer of the right size for the same text hands that
+ * result over without coding the text again. Nothing of this shows but in
+ * speed. */
 #ifndef QORVANE_QORVANE_C_H
 #define QORVANE_QORVANE_C_H
 
