@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the suite, each
 # fuzzer for a bounded time, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the builds for Windows and arm64 under
-# Wine and QEMU. Each step writes its output to a log in its
-# build folder and prints a line or two: ctest's summary, or on a failure
-# the output of the tests that failed.
+# UndefinedBehaviorSanitizer, the builds for Windows and arm64 under
+# Wine and QEMU, and the WebAssembly build with its npm package in node.
+# Each step writes its output to a log in its build folder and prints a
+# line or two: ctest's summary, or on a failure the output of the tests
+# that failed.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
   "${DATABASE_TEST_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
-  "${CROSS_PACKAGES[@]}" \
+  "${CROSS_PACKAGES[@]}" "${WASM_PACKAGES[@]}" \
   clang libclang-rt-14-dev
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
@@ -109,6 +110,11 @@ echo "== arm64 Linux, tests under QEMU (log: build-arm64/ctest.log)"
 build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-aarch64-linux-gnu.cmake \
   "${CROSS_OPTIONS[@]}"
 run_tests build-arm64 build-arm64/ctest.log
+
+echo "== WebAssembly with emscripten, tests and the npm package in node (log: build-wasm/ctest.log)"
+build build-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-emscripten.cmake \
+  "${CROSS_OPTIONS[@]}" -DQORVANE_NATIVE_PINYINCODE="$PWD/build/cli/pinyincode"
+run_tests build-wasm build-wasm/ctest.log
 
 # A fuzzer's finding is named last, after the sanitized suite has run.
 if [ ${#fuzz_failed[@]} -gt 0 ]; then

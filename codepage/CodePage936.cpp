@@ -3,6 +3,7 @@
 #include "CodePageKernels.h"
 #include "Cp936Characters.h"
 #include "LoopChoice.h"
+#include "ReserveToAppend.h"
 #include "Utf8Char.h"
 #include "Utf8Paths.h"
 
@@ -230,7 +231,7 @@ bool AppendGbkFromUtf8On(BoundaryPath path, std::string_view utf8,
   const auto* const first = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* const end = first + utf8.size();
   const std::size_t start = gbk.size();
-  gbk.reserve(start + utf8.size() + kSlack);
+  ReserveToAppend(gbk, start + utf8.size() + kSlack);
   std::size_t written = 0;
   for (const unsigned char* p = first; p < end;) {
     const unsigned char* const until =
@@ -264,7 +265,7 @@ void AppendUtf8FromGbkOn(BoundaryPath path, std::string_view gbk,
   constexpr std::size_t kStretch = 16 << 10, kSlack = 8;
   const BoundaryKernel* const kernel = KernelOf(path);
   const std::size_t start = utf8.size();
-  utf8.reserve(start + gbk.size() / 2 * 3 + kSlack); // pairs and ASCII
+  ReserveToAppend(utf8, start + gbk.size() / 2 * 3 + kSlack); // pairs, ASCII
   std::size_t written = 0;
   for (const unsigned char* p = first; p < end;) {
     const unsigned char* const until =

@@ -8,7 +8,8 @@ import sys
 source = sys.argv[1]
 with open(os.path.join(source, "README.md"), encoding="utf-8") as file:
     readme = file.read()
-language = {".cpp": "cpp", ".c": "c", ".py": "python", ".txt": "cmake"}
+language = {".cpp": "cpp", ".c": "c", ".py": "python", ".txt": "cmake",
+            ".mjs": "js"}
 examples = sorted(glob.glob(os.path.join(source, "bindings/*/examples/*")))
 missing = []
 for path in examples:

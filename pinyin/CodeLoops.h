@@ -15,6 +15,7 @@
 #include "PairCode.h"
 #include "PairFilter.h"
 #include "PairTables.h"
+#include "ReserveToAppend.h"
 #include "SyllableTable.h"
 
 #include <algorithm>
@@ -343,7 +344,7 @@ void AppendByStretches(std::string_view text, std::size_t widestPair,
   if (text.size() <= kShortText)
     return AppendShortTextCode(text.size(), widestPair, maxLen, code, putShort);
   const std::size_t start = code.size();
-  code.reserve(start + std::min(maxLen, expected) + kLoopSlack);
+  ReserveToAppend(code, start + std::min(maxLen, expected) + kLoopSlack);
   std::size_t pos = 0, written = 0;
   while (pos < text.size() && written < maxLen) {
     const std::size_t until = std::min(text.size(), pos + kStretch);

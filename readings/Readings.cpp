@@ -400,29 +400,66 @@ void AppendContextInitials(CodePath path, std::string_view text,
       });
 }
 
-void PutSyllable(unsigned syllable, std::int32_t options, std::string& code) {
-  const std::string_view text = ReadingSyllableText(syllable);
-  if (options & pcFullSyllable)
-    for (char c : text)
-      code += ToUpper(c);
-  else
-    code += ToUpper(text[0]);
+// Each syllable in upper case, to be appended whole.
+struct UpperSyllable {
+  char text[7];
+  std::uint8_t length;
+};
+using UpperSyllables = std::array<UpperSyllable, kReadingSyllableCount + 1>;
+
+UpperSyllables BuildUpperSyllables() {
+  UpperSyllables upper{};
+  for (unsigned n = 1; n <= kReadingSyllableCount; ++n) {
+    const std::string_view text = ReadingSyllableText(n);
+    upper[n].length = static_cast<std::uint8_t>(
+        std::min(text.size(), sizeof upper[n].text));
+    for (std::size_t i = 0; i < upper[n].length; ++i)
+      upper[n].text[i] = ToUpper(text[i]);
+  }
+  return upper;
 }
 
+const UpperSyllables& UpperSyllableTexts() {
+  static const UpperSyllables table = BuildUpperSyllables();
+  return table;
+}
+
+void PutSyllable(unsigned syllable, std::int32_t options, std::string& code) {
+  if (options & pcFullSyllable)
+    code.append(UpperSyllableTexts()[syllable].text,
+                UpperSyllableTexts()[syllable].length);
+  else
+    code += UpperInitials()[syllable];
+}
+
+// The characters without a reading in context are coded by the legacy code
+// a run at a time, not one by one: its code of a run is its codes of the
+// run's characters side by side, as it splits them as the walk does.
 void AppendContextPinyinCode(std::string_view text, std::int32_t options,
                              std::size_t maxLen, ReadingMode mode,
                              const UserPhrases* user, std::string& code) {
   const std::size_t start = code.size();
+  constexpr std::size_t kNoRun = std::string_view::npos;
+  std::size_t run = kNoRun; // where the characters without a reading start
+  auto putRun = [&](std::size_t end) {
+    if (run != kNoRun)
+      qorvane::AppendPinyinCode(text.substr(run, end - run), options,
+                                std::numeric_limits<std::int32_t>::max(), code);
+    run = kNoRun;
+  };
   ForEachReading(text, mode, user,
-                 [&](std::size_t pos, std::size_t length, unsigned syllable) {
-                   if (syllable != 0)
-                     PutSyllable(syllable, options, code);
-                   else
-                     qorvane::AppendPinyinCode(
-                         text.substr(pos, length), options,
-                         std::numeric_limits<std::int32_t>::max(), code);
+                 [&](std::size_t pos, std::size_t, unsigned syllable) {
+                   if (syllable == 0) {
+                     if (run == kNoRun)
+                       run = pos;
+                     return true;
+                   }
+                   putRun(pos);
+                   PutSyllable(syllable, options, code);
                    return code.size() - start < maxLen;
                  });
+  // A walk that stopped did so at a syllable, after the run before it.
+  putRun(text.size());
   code.resize(std::min(code.size(), start + maxLen));
 }
 

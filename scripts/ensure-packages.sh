@@ -49,3 +49,11 @@ DEB_PACKAGES=(dpkg-dev file lintian)
 
 # What the real-text mix of the benchmarks is made from (bench/make_real_text.sh).
 BENCH_PACKAGES=(manpages-zh fortunes-zh gettext)
+
+# What the WebAssembly build and its npm package need: Debian's emscripten,
+# node to run the tests and npm to pack and install the package. A node
+# from elsewhere (NodeSource's nodejs package) brings its own npm, which
+# Debian's npm package would conflict with, so that is asked for only when
+# there is no npm command.
+WASM_PACKAGES=(emscripten nodejs)
+command -v npm >/dev/null 2>&1 || WASM_PACKAGES+=(npm)

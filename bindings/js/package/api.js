@@ -1,0 +1,292 @@
+// The package's functions over the WebAssembly module, for the CommonJS
+// and the ES module entry points alike (the build writes api.mjs from this
+// file): JavaScript strings in and out, checked and copied at the boundary,
+// the coding done by the module.
+'use strict';
+
+function makeApi(load) {
+  const READINGS = { legacy: 0, phrases: 1, names: 2, all: 3 };
+  const FULL_SYLLABLE = 1;
+  const MARK_UNKNOWN = 2;
+  const KEEP_ALL = 4;
+  const NO_LIMIT = 0x7fffffff;
+  const INVALID_UTF8 = -1;
+  const OUT_OF_MEMORY = -2;
+
+  let wasm = null;
+  let starting = null;
+  let badText = 0; // where the module names a text that is not UTF-8
+  let lastCall = 0; // where it says what its last call made, in words
+  let shortAt = 0, shortRoom = 0; // its room for one short text
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder('utf-8');
+
+  /** Loads the module once; every other function needs it loaded. */
+  function init() {
+    if (!starting)
+      starting = Promise.resolve(load()).then((module) => {
+        badText = module._malloc(4);
+        lastCall = module._qorvane_js_last_call() >> 2;
+        shortAt = module._qorvane_js_short_input();
+        shortRoom = module._qorvane_js_short_room();
+        wasm = module;
+      });
+    return starting;
+  }
+
+  function loaded() {
+    if (!wasm)
+      throw new Error('qorvane: call and await init() before coding');
+    return wasm;
+  }
+
+  class DictionaryError extends Error {
+    constructor(message, line) {
+      super(message);
+      this.name = 'DictionaryError';
+      this.line = line;
+    }
+  }
+
+  // A parsed dictionary holds memory of the module: dispose() gives it
+  // back, and so does the garbage collector when the object goes.
+  const dictionaries = typeof FinalizationRegistry === 'function'
+    ? new FinalizationRegistry((pointer) => wasm._qorvane_js_dictionary_free(pointer))
+    : null;
+
+  class Dictionary {
+    constructor(pointer) {
+      this._pointer = pointer;
+      if (dictionaries) dictionaries.register(this, pointer, this);
+    }
+    dispose() {
+      if (this._pointer) {
+        if (dictionaries) dictionaries.unregister(this);
+        wasm._qorvane_js_dictionary_free(this._pointer);
+        this._pointer = 0;
+      }
+    }
+  }
+
+  // A lone surrogate has no UTF-8 form; the encoder writes U+FFFD for it.
+  // The module says whether the input holds U+FFFD, and only then are the
+  // texts searched, so that good texts pay nothing for the check.
+  const loneSurrogate = /\p{Cs}/u;
+  function checkSurrogates(text, item) {
+    const index = text.search(loneSurrogate);
+    if (index >= 0)
+      throw new TypeError(`qorvane: ${item === undefined ? '' : `text ${item}: `}` +
+        `a lone surrogate at index ${index} ` +
+        `(U+${text.charCodeAt(index).toString(16).toUpperCase()}), which no ` +
+        'encoding can hold');
+  }
+  function checkString(text, item) {
+    if (typeof text !== 'string')
+      throw new TypeError(`qorvane: ${item === undefined ? '' : `text ${item}: `}` +
+        `a string is needed, not ${typeof text}`);
+  }
+
+  // Views of the module's memory, made again when its memory grows (which
+  // leaves the old ones empty) or, for the input, when it moves.
+  let bytes = null, words = null;
+  function heap8(module) {
+    if (bytes === null || bytes.length === 0) bytes = module.HEAPU8;
+    return bytes;
+  }
+  function heap32(module) {
+    if (words === null || words.length === 0) words = module.HEAPU32;
+    return words;
+  }
+  let view = null, viewAt = 0, viewRoom = 0;
+  function inputView(module, at, room) {
+    if (view === null || view.length === 0 || at !== viewAt || room > viewRoom) {
+      view = module.HEAPU8.subarray(at, at + room);
+      viewAt = at;
+      viewRoom = room;
+    }
+    return view;
+  }
+
+  // A short text's UTF-8 written at heap[at] by hand, which is quicker than
+  // an encoder for a few characters; the encoder for the rest. Returns the
+  // bytes written. A lone surrogate becomes U+FFFD, as the encoder has it.
+  function putShort(module, text) {
+    if (text.length > 32)
+      return encoder.encodeInto(text, inputView(module, shortAt, shortRoom)).written;
+    const heap = heap8(module);
+    let at = shortAt;
+    for (let i = 0; i < text.length; ++i) {
+      let c = text.charCodeAt(i);
+      if (c < 0x80) {
+        heap[at++] = c;
+        continue;
+      }
+      if (c < 0x800) {
+        heap[at++] = 0xC0 | (c >> 6);
+        heap[at++] = 0x80 | (c & 0x3F);
+        continue;
+      }
+      if (c >= 0xD800 && c <= 0xDFFF) {
+        const d = i + 1 < text.length ? text.charCodeAt(i + 1) : 0;
+        if (c <= 0xDBFF && d >= 0xDC00 && d <= 0xDFFF) {
+          c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
+          ++i;
+          heap[at++] = 0xF0 | (c >> 18);
+          heap[at++] = 0x80 | ((c >> 12) & 0x3F);
+          heap[at++] = 0x80 | ((c >> 6) & 0x3F);
+          heap[at++] = 0x80 | (c & 0x3F);
+          continue;
+        }
+        c = 0xFFFD;
+      }
+      heap[at++] = 0xE0 | (c >> 12);
+      heap[at++] = 0x80 | ((c >> 6) & 0x3F);
+      heap[at++] = 0x80 | (c & 0x3F);
+    }
+    return at - shortAt;
+  }
+
+  // Copies the texts into the module's input, UTF-8, each one's end after
+  // it; a UTF-16 unit takes at most three bytes.
+  function putTexts(texts) {
+    const module = loaded();
+    let room = 0;
+    for (const text of texts) room += 3 * text.length;
+    const at = module._qorvane_js_input(room, texts.length);
+    if (!at) throw new RangeError('qorvane: out of memory');
+    const bytes = inputView(module, at, room);
+    const endsAt = module._qorvane_js_input_ends() >> 2;
+    const ends = module.HEAPU32;
+    let used = 0;
+    for (let i = 0; i < texts.length; ++i) {
+      used += encoder.encodeInto(texts[i], used ? bytes.subarray(used) : bytes).written;
+      ends[endsAt + i] = used;
+    }
+  }
+
+  // A short ASCII code is made from its bytes, which is quicker than a
+  // decoder for a few of them.
+  function decode(heap, from, to, ascii) {
+    if (ascii && to - from <= 32) {
+      let s = '';
+      for (let i = from; i < to; ++i) s += String.fromCharCode(heap[i]);
+      return s;
+    }
+    return decoder.decode(heap.subarray(from, to));
+  }
+
+  function readings(options) {
+    const name = options.readings === undefined ? 'legacy' : options.readings;
+    const mode = READINGS[name];
+    if (mode === undefined)
+      throw new RangeError(`qorvane: readings must be 'legacy', 'phrases', ` +
+        `'names' or 'all', not ${JSON.stringify(name)}`);
+    return mode;
+  }
+
+  function dictionaryOf(options, mode) {
+    const dictionary = options.dictionary;
+    if (dictionary === undefined || dictionary === null) return 0;
+    if (!(dictionary instanceof Dictionary))
+      throw new TypeError('qorvane: dictionary must come from parseDictionary()');
+    if (!dictionary._pointer)
+      throw new Error('qorvane: the dictionary was disposed of');
+    if (mode === READINGS.legacy)
+      throw new RangeError("qorvane: a dictionary needs readings 'phrases', " +
+        "'names' or 'all'; the legacy code reads no phrases");
+    return dictionary._pointer;
+  }
+
+  function int32(value, name, fallback) {
+    if (value === undefined) return fallback;
+    if (value === Infinity && name === 'maxLen') return NO_LIMIT;
+    if (!Number.isInteger(value) || value < -0x80000000 || value > 0x7fffffff)
+      throw new RangeError(`qorvane: ${name} must be a 32-bit integer, not ${value}`);
+    return value;
+  }
+
+  // The codes of texts (a string or an array of them) by the module.
+  function run(input, initials, options) {
+    const many = Array.isArray(input);
+    const texts = many ? input : [input];
+    if (many) texts.forEach(checkString);
+    else checkString(input);
+    const mode = readings(options);
+    const dictionary = dictionaryOf(options, mode);
+    const codeOptions = int32(options.options, 'options', 0);
+    const maxLen = int32(options.maxLen, 'maxLen', NO_LIMIT);
+    const module = loaded();
+    let status;
+    if (!many && 3 * input.length <= shortRoom) {
+      const written = putShort(module, input);
+      status = module._qorvane_js_code_one(written, initials ? 1 : 0,
+        codeOptions, maxLen, mode, dictionary, badText);
+    } else {
+      putTexts(texts);
+      status = module._qorvane_js_code(initials ? 1 : 0, codeOptions, maxLen,
+        mode, dictionary, badText);
+    }
+    if (status === OUT_OF_MEMORY) throw new RangeError('qorvane: out of memory');
+    if (status === INVALID_UTF8) throw new Error('qorvane: internal error (UTF-8)');
+    const words = heap32(module);
+    if (words[lastCall + 3])
+      texts.forEach((text, i) => checkSurrogates(text, many ? i : undefined));
+    const heap = heap8(module);
+    const at = words[lastCall];
+    const size = words[lastCall + 1];
+    const ascii = words[lastCall + 2];
+    if (!many) return decode(heap, at, at + size, ascii);
+    const ends = new Uint32Array(heap.buffer, module._qorvane_js_output_ends(),
+      texts.length);
+    const codes = new Array(texts.length);
+    if (ascii) {
+      // A byte a UTF-16 unit: one string, cut.
+      const all = decoder.decode(heap.subarray(at, at + size));
+      let begin = 0;
+      for (let i = 0; i < texts.length; ++i) {
+        codes[i] = all.slice(begin, ends[i]);
+        begin = ends[i];
+      }
+    } else {
+      let begin = 0;
+      for (let i = 0; i < texts.length; ++i) {
+        codes[i] = decoder.decode(heap.subarray(at + begin, at + ends[i]));
+        begin = ends[i];
+      }
+    }
+    return codes;
+  }
+
+  /** The initials code: 中国abc gives ZGabc. */
+  function initials(text, options = {}) {
+    return run(text, true, options);
+  }
+
+  /** The pinyin code under the option bits, cut to maxLen bytes of its GBK form. */
+  function code(text, options = {}) {
+    return run(text, false, options);
+  }
+
+  /** A user's dictionary: a line per phrase, the phrase, a tab, its syllables. */
+  function parseDictionary(text) {
+    checkString(text);
+    checkSurrogates(text);
+    const module = loaded();
+    putTexts([text]);
+    const pointer = module._qorvane_js_dictionary_new();
+    if (pointer) return new Dictionary(pointer);
+    const line = module._qorvane_js_dictionary_error_line();
+    const at = module._qorvane_js_dictionary_error_message();
+    const heap = module.HEAPU8;
+    let end = at;
+    while (heap[end] !== 0) ++end;
+    throw new DictionaryError(decoder.decode(heap.subarray(at, end)), line);
+  }
+
+  return {
+    init, initials, code, parseDictionary, Dictionary, DictionaryError,
+    FULL_SYLLABLE, MARK_UNKNOWN, KEEP_ALL,
+  };
+}
+
+module.exports = makeApi;

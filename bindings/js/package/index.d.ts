@@ -1,0 +1,63 @@
+/** The pinyin code of Chinese text: 中国 gives ZG. */
+
+/** The reading modes: the legacy code, each character on its own (the
+ * default); phrases; personal names; every reading, comma-joined. */
+export type Readings = 'legacy' | 'phrases' | 'names' | 'all';
+
+export interface InitialsOptions {
+  readings?: Readings;
+  /** A user's dictionary, read before the built-in phrases (not with 'legacy'). */
+  dictionary?: Dictionary;
+}
+
+export interface CodeOptions extends InitialsOptions {
+  /** FULL_SYLLABLE, MARK_UNKNOWN and KEEP_ALL, combined with |. */
+  options?: number;
+  /** The most bytes of the code in GBK; Infinity (the default) for no limit. */
+  maxLen?: number;
+}
+
+/** Whole syllables (ZHONGGUO), not initials. */
+export declare const FULL_SYLLABLE: 1;
+/** "?" for a character without a reading. */
+export declare const MARK_UNKNOWN: 2;
+/** Keep one-byte and full-width punctuation. */
+export declare const KEEP_ALL: 4;
+
+/** Loads the WebAssembly module; await it once before any other call. */
+export declare function init(): Promise<void>;
+
+/** The initials code, as the window's "转换" gives it: 中国abc 123 gives ZGabc 123. */
+export declare function initials(text: string, options?: InitialsOptions): string;
+export declare function initials(texts: readonly string[], options?: InitialsOptions): string[];
+
+/** The pinyin code under the option bits, cut to maxLen bytes. */
+export declare function code(text: string, options?: CodeOptions): string;
+export declare function code(texts: readonly string[], options?: CodeOptions): string[];
+
+/** A user's dictionary: a line per phrase, the phrase, a tab, its syllables. */
+export declare function parseDictionary(text: string): Dictionary;
+
+export declare class Dictionary {
+  private constructor();
+  /** Gives its memory back now rather than when it is collected. */
+  dispose(): void;
+}
+
+/** A bad line of a dictionary: line counts from 1. */
+export declare class DictionaryError extends Error {
+  readonly line: number;
+}
+
+declare const qorvane: {
+  init: typeof init;
+  initials: typeof initials;
+  code: typeof code;
+  parseDictionary: typeof parseDictionary;
+  Dictionary: typeof Dictionary;
+  DictionaryError: typeof DictionaryError;
+  FULL_SYLLABLE: typeof FULL_SYLLABLE;
+  MARK_UNKNOWN: typeof MARK_UNKNOWN;
+  KEEP_ALL: typeof KEEP_ALL;
+};
+export default qorvane;
