@@ -27,8 +27,8 @@ cpu=${QORVANE_BENCH_CPU:-3}
 for round in $(seq "$rounds"); do
   taskset -c "$cpu" "$build/bench/c_interface_bench" "$text" "$work/names.txt" |
     sed "s/^/c\t$round\t/" >> "$work/times"
-  taskset -c "$cpu" node "$here/napi_bench.js" "$peers" "$text" "$work/names.txt" |
-    sed "s/^/napi\t$round\t/" >> "$work/times"
+  taskset -c "$cpu" node "$here/js_bench.js" napi "" "$peers" "$text" \
+    "$work/names.txt" 5 | sed "s/^/napi\t$round\t/" >> "$work/times"
 done
 version=$(node -e "console.log(require('$peers/node_modules/@napi-rs/pinyin/package.json').version)")
 echo "$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $rounds rounds, @napi-rs/pinyin $version, node $(node --version)"
@@ -46,7 +46,7 @@ awk -F'\t' '
     print "|---|---:|---:|---:|"
     for (r = 1; r <= rows; r++) {
       row = order[r]
-      if (row ~ / C\+\+$/ || !(("napi|" row) in times)) continue
+      if (row ~ / C\+\+$/ || !(("napi|" row) in times) || !(("c|" row) in times)) continue
       c = median(times["c|" row]); n = median(times["napi|" row])
       printf "| %s | %.1f ms | %.1f ms | %.1fx |\n", row, c, n, n / c
     }
@@ -55,7 +55,7 @@ awk -F'\t' '
     print "|---|---:|---:|---:|---:|"
     for (r = 1; r <= rows; r++) {
       row = order[r]
-      if (row !~ /^text / || row ~ / C\+\+$/) continue
+      if (row !~ /^text / || row ~ / C\+\+$/ || !(("c|" row) in times)) continue
       c = median(times["c|" row]); cpp = median(times["c|" row " C++"])
       printf "| %s | %.1f ms | %.1f ms | %.2fx | %s |\n", row, c, cpp, c / cpp, faults[row]
     }

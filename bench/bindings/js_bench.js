@@ -1,9 +1,11 @@
-// One library's rows in node, for bench/bindings/js_alternate.sh:
+// One library's rows in node, for bench/bindings/js_alternate.sh and (napi)
+// bench/bindings/alternate.sh:
 //
 //   node js_bench.js LIBRARY PACKAGE_DIR PEERS_DIR REAL_TEXT NAMES [REPETITIONS]
 //
 // LIBRARY is qorvane (the npm package of PACKAGE_DIR), pinyin-pro or napi
-// (@napi-rs/pinyin), both from PEERS_DIR/node_modules, for measuring only.
+// (@napi-rs/pinyin, its pinyinString, which returns one string), both from
+// PEERS_DIR/node_modules, for measuring only.
 // Initials and whole syllables of 100,000 names a call each, of the
 // real-text mix a call a line, and of the mix in one call; in the legacy
 // code (each character on its own) and in phrases. pinyin-pro reads
@@ -29,18 +31,18 @@ async function load() {
     const q = require(path.resolve(packageDir));
     await q.init();
     coders = {
-      initials: (t) => q.initials(t),
-      syllables: (t) => q.code(t, { options: q.FULL_SYLLABLE }),
-      phraseInitials: (t) => q.initials(t, { readings: 'phrases' }),
-      phraseSyllables: (t) => q.code(t, { options: q.FULL_SYLLABLE, readings: 'phrases' }),
+      'initials': (t) => q.initials(t),
+      'syllables': (t) => q.code(t, { options: q.FULL_SYLLABLE }),
+      'phrase initials': (t) => q.initials(t, { readings: 'phrases' }),
+      'phrase syllables': (t) => q.code(t, { options: q.FULL_SYLLABLE, readings: 'phrases' }),
     };
   } else if (library === 'pinyin-pro') {
     const { pinyin } = require(path.resolve(peers, 'node_modules/pinyin-pro'));
     const first = { pattern: 'first', toneType: 'none', separator: '' };
     const plain = { toneType: 'none', separator: '' };
     coders = {
-      phraseInitials: (t) => pinyin(t, first),
-      phraseSyllables: (t) => pinyin(t, plain),
+      'phrase initials': (t) => pinyin(t, first),
+      'phrase syllables': (t) => pinyin(t, plain),
     };
   } else if (library === 'napi') {
     const napi = require(path.resolve(peers, 'node_modules/@napi-rs/pinyin'));
@@ -50,10 +52,10 @@ async function load() {
       : { style, separator: '' };
     const [i, s, pi, ps] = [o(FirstLetter), o(Plain), o(FirstLetter, true), o(Plain, true)];
     coders = {
-      initials: (t) => napi.pinyinString(t, i),
-      syllables: (t) => napi.pinyinString(t, s),
-      phraseInitials: (t) => napi.pinyinString(t, pi),
-      phraseSyllables: (t) => napi.pinyinString(t, ps),
+      'initials': (t) => napi.pinyinString(t, i),
+      'syllables': (t) => napi.pinyinString(t, s),
+      'phrase initials': (t) => napi.pinyinString(t, pi),
+      'phrase syllables': (t) => napi.pinyinString(t, ps),
     };
   } else {
     throw new Error(`unknown library ${library}`);
