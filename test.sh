@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test: the suite, each
 # fuzzer for a bounded time, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the builds for Windows and arm64 under
-# Wine and QEMU, and the WebAssembly build with its npm package in node.
+# Wine and QEMU, and the WebAssembly build with its npm package in node
+# and its web page in Chromium.
 # Each step writes its output to a log in its build folder and prints a
 # line or two: ctest's summary, or on a failure the output of the tests
 # that failed.
@@ -11,7 +12,7 @@ cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
   "${DATABASE_TEST_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
-  "${CROSS_PACKAGES[@]}" "${WASM_PACKAGES[@]}" \
+  "${CROSS_PACKAGES[@]}" "${WASM_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" \
   clang libclang-rt-14-dev
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
@@ -111,7 +112,7 @@ build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-aarch64-linux-gnu.cmake
   "${CROSS_OPTIONS[@]}"
 run_tests build-arm64 build-arm64/ctest.log
 
-echo "== WebAssembly with emscripten, tests and the npm package in node (log: build-wasm/ctest.log)"
+echo "== WebAssembly with emscripten: tests, the npm package in node, the web page in Chromium (log: build-wasm/ctest.log)"
 build build-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-emscripten.cmake \
   "${CROSS_OPTIONS[@]}" -DQORVANE_NATIVE_PINYINCODE="$PWD/build/cli/pinyincode"
 run_tests build-wasm build-wasm/ctest.log

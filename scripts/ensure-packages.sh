@@ -57,3 +57,7 @@ BENCH_PACKAGES=(manpages-zh fortunes-zh gettext)
 # there is no npm command.
 WASM_PACKAGES=(emscripten nodejs)
 command -v npm >/dev/null 2>&1 || WASM_PACKAGES+=(npm)
+
+# What the web page's test in a real browser needs: Debian's Chromium, its
+# chromedriver and Selenium.
+WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
