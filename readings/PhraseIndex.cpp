@@ -103,17 +103,6 @@ const PairFilter& GuardSplits() {
 
 } // namespace
 
-const ReadingPhrase* LongestEntry(const PhraseIndex& index,
-                                  std::string_view text, std::size_t pos) {
-  if (pos + 4 > text.size())
-    return nullptr;
-  const auto* b = reinterpret_cast<const unsigned char*>(text.data());
-  if (!PairsPassFilter(index.pairs, b + pos) ||
-      !MayStartPhrase(index.triples, b + pos, b + text.size()))
-    return nullptr;
-  return LookUpEntry(index, text, pos);
-}
-
 const ReadingPhrase* LookUpEntry(const PhraseIndex& index,
                                  std::string_view text, std::size_t pos) {
   const std::uint32_t key = KeyAt(text.data() + pos);

@@ -35,15 +35,24 @@ struct PhraseIndex {
 const PhraseIndex& BuiltInPhraseIndex();
 const PhraseIndex& BuiltInGuardIndex();
 
-/// The longest entry of index that text begins with at pos, or nullptr;
-/// the filters first, as most pairs start none.
-const ReadingPhrase* LongestEntry(const PhraseIndex& index,
-                                  std::string_view text, std::size_t pos);
-
-/// The same for text[pos] of four bytes at least, without the filters: for
-/// a caller that has asked them.
+/// The longest entry of index that text begins with at text[pos], of four
+/// bytes at least, without the filters: for a caller that has asked them.
 const ReadingPhrase* LookUpEntry(const PhraseIndex& index,
                                  std::string_view text, std::size_t pos);
+
+/// The same for any pos, or nullptr; the filters first, as most pairs start
+/// none. In the header, as the walk asks it at every hanzi.
+inline const ReadingPhrase* LongestEntry(const PhraseIndex& index,
+                                         std::string_view text,
+                                         std::size_t pos) {
+  if (pos + 4 > text.size())
+    return nullptr;
+  const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+  if (!PairsPassFilter(index.pairs, b + pos) ||
+      !MayStartPhrase(index.triples, b + pos, b + text.size()))
+    return nullptr;
+  return LookUpEntry(index, text, pos);
+}
 
 /// The guard that the scan would be inside at pos: the one that starts at
 /// the first character in [from, pos) where one that runs on past pos

@@ -179,6 +179,8 @@ bool EmitBuiltInReadings(std::string_view text, std::size_t pos,
     }
   }
   std::size_t from = pos; // where the phrase before ended
+  const PhraseIndex& phrases = BuiltInPhraseIndex();
+  const auto& frequent = FrequentSyllables();
   while (pos < end) {
     if (GbkCharLength(text, pos) == 1) {
       if (!emit(pos, 1, 0))
@@ -193,17 +195,18 @@ bool EmitBuiltInReadings(std::string_view text, std::size_t pos,
       pos += 2;
       continue;
     }
-    if (const PhraseAtPos match = PhraseOrGuardAt(
-            text, from, pos, LongestEntry(BuiltInPhraseIndex(), text, pos));
-        match.size != 0) {
-      for (std::size_t c = 0; c < match.size / 2; ++c)
-        if (!emit(pos + 2 * c, 2, match.syllables[c]))
-          return false;
-      pos += match.size;
-      from = pos;
-      continue;
+    if (const ReadingPhrase* phrase = LongestEntry(phrases, text, pos)) {
+      if (const PhraseAtPos match = PhraseOrGuardAt(text, from, pos, phrase);
+          match.size != 0) {
+        for (std::size_t c = 0; c < match.size / 2; ++c)
+          if (!emit(pos + 2 * c, 2, match.syllables[c]))
+            return false;
+        pos += match.size;
+        from = pos;
+        continue;
+      }
     }
-    if (!emit(pos, 2, FrequentSyllables()[CellIndex(lead, trail)]))
+    if (!emit(pos, 2, frequent[CellIndex(lead, trail)]))
       return false;
     pos += 2;
   }
