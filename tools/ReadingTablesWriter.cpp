@@ -67,12 +67,21 @@ std::string RimeBanner(const Packages& p, const std::string& what) {
          p.unihan + ").\n" + what;
 }
 
+// A line per phrase of phrases, in their (GBK byte) order.
+std::string PhraseLines(const std::map<std::string, std::vector<int>>& phrases,
+                        const std::map<std::string, std::string>& utf8Of) {
+  std::string lines;
+  for (const auto& [gbk, syllables] : phrases)
+    lines += PhraseLine(gbk, syllables, utf8Of.at(gbk));
+  return lines;
+}
+
 } // namespace
 
 std::string PhraseTableText(const Packages& packages,
                             const std::map<std::string, std::vector<int>>& kept,
                             const std::map<std::string, std::string>& utf8Of) {
-  std::string text = RimeBanner(
+  return RimeBanner(
       packages,
       "// Where luna_pinyin reads a phrase in several ways and weighs none,\n"
       "// Rime's pinyin_simp.dict.yaml of " +
@@ -84,16 +93,14 @@ std::string PhraseTableText(const Packages& packages,
           "// A line per phrase whose reading the characters' readings and "
           "the\n"
           "// shorter phrases do not give, in GBK byte order:\n"
-          "// {GBK bytes, {syllable numbers}}, // phrase syllables\n");
-  for (const auto& [gbk, syllables] : kept)
-    text += PhraseLine(gbk, syllables, utf8Of.at(gbk));
-  return text;
+          "// {GBK bytes, {syllable numbers}}, // phrase syllables\n") +
+         PhraseLines(kept, utf8Of);
 }
 
 std::string GuardTableText(const Packages& packages,
                            const std::map<std::string, std::vector<int>>& guards,
                            const std::map<std::string, std::string>& utf8Of) {
-  std::string text = RimeBanner(
+  return RimeBanner(
       packages,
       "// The words of luna_pinyin, and of Rime's pinyin_simp.dict.yaml of " +
           packages.pinyinSimp +
@@ -103,10 +110,8 @@ std::string GuardTableText(const Packages& packages,
           "面的 in 下面的). Where the\n// text holds one of them, no phrase "
           "that starts inside it is taken.\n"
           "// A line per word, in GBK byte order:\n"
-          "// {GBK bytes, {syllable numbers}}, // word syllables\n");
-  for (const auto& [gbk, syllables] : guards)
-    text += PhraseLine(gbk, syllables, utf8Of.at(gbk));
-  return text;
+          "// {GBK bytes, {syllable numbers}}, // word syllables\n") +
+         PhraseLines(guards, utf8Of);
 }
 
 std::string PhraseCharTableText(const Packages& packages,

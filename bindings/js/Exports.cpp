@@ -1,5 +1,5 @@
 // The functions that the JavaScript package calls in the WebAssembly
-// module, over the C++ library: texts in, their codes out, in buffers that
+// module, over the C interface: texts in, their codes out, in buffers that
 // the module keeps, so that a call from JavaScript is one copy in and one
 // copy out; and a user's dictionary with its error.
 #include <qorvane/qorvane.h>
@@ -19,7 +19,7 @@ namespace {
 // The texts of a call of many, packed in UTF-8 (JavaScript writes them in
 // place), each one's end in inputEnds; a short text's own room, which
 // never moves; the codes of the last call, packed the same way.
-std::string input, output, gbk, code;
+std::string input, output;
 std::vector<std::uint32_t> inputEnds, outputEnds;
 constexpr std::size_t kShortInput = 4096;
 char shortInput[kShortInput];
@@ -40,42 +40,53 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
+// The code of one text through the C interface, appended to output: a
+// first call into room that a code seldom outgrows, and where it does, a
+// second one with room enough, which hands over the result the first kept.
+ptrdiff_t AppendCode(std::string_view text, int initials, std::int32_t options,
+                     std::int32_t maxLen, int readings,
+                     const qorvane_dictionary* dictionary) {
+  const std::size_t at = output.size();
+  std::size_t room = 2 * text.size() + 16;
+  for (;;) {
+    output.resize(at + room);
+    const ptrdiff_t length =
+        initials ? qorvane_initials_readings_utf8(text.data(), text.size(),
+                                                  readings, dictionary,
+                                                  output.data() + at, room)
+                 : qorvane_code_readings_utf8(text.data(), text.size(), options,
+                                              maxLen, readings, dictionary,
+                                              output.data() + at, room);
+    if (length >= 0 && static_cast<std::size_t>(length) >= room) {
+      room = static_cast<std::size_t>(length) + 1;
+      continue;
+    }
+    output.resize(length < 0 ? at : at + static_cast<std::size_t>(length));
+    return length;
+  }
+}
+
 // Codes count texts packed at base, each one's end in ends: the initials
 // when initials is not 0, else the pinyin code under options and maxLen;
-// readings is a mode of <qorvane/qorvane_c.h>. Returns 0, or
-// QORVANE_INVALID_UTF8 with the index of the text in *bad, or
-// QORVANE_OUT_OF_MEMORY.
+// readings is a mode of <qorvane/qorvane_c.h>. Returns 0, or the C
+// interface's error with the index of the text in *bad.
 int CodeTexts(const char* base, const std::uint32_t* ends, std::size_t count,
               int initials, std::int32_t options, std::int32_t maxLen,
-              int readings, const qorvane::UserDictionary* dictionary,
+              int readings, const qorvane_dictionary* dictionary,
               std::uint32_t* bad) {
   try {
-    const auto mode = static_cast<qorvane::ReadingMode>(readings);
     output.clear();
     outputEnds.resize(count);
     std::uint32_t begin = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      const std::string_view text(base + begin, ends[i] - begin);
-      begin = ends[i];
-      if (initials && mode == qorvane::ReadingMode::kLegacy) {
-        if (!qorvane::AppendInitialsOfUtf8(text, output)) {
-          *bad = static_cast<std::uint32_t>(i);
-          return QORVANE_INVALID_UTF8;
-        }
-      } else {
-        gbk.clear();
-        if (!qorvane::AppendGbkFromUtf8(text, gbk)) {
-          *bad = static_cast<std::uint32_t>(i);
-          return QORVANE_INVALID_UTF8;
-        }
-        code.clear();
-        if (initials)
-          qorvane::AppendInitials(gbk, mode, code, dictionary);
-        else
-          qorvane::AppendPinyinCode(gbk, options, maxLen, mode, code,
-                                    dictionary);
-        qorvane::AppendUtf8FromGbk(code, output);
+      const ptrdiff_t length =
+          AppendCode(std::string_view(base + begin, ends[i] - begin), initials,
+                     options, maxLen, readings, dictionary);
+      if (length < 0) {
+        *bad = static_cast<std::uint32_t>(i);
+        return static_cast<int>(length);
       }
+      begin = ends[i];
       outputEnds[i] = static_cast<std::uint32_t>(output.size());
     }
     lastCall[0] = static_cast<std::uint32_t>(
@@ -114,7 +125,7 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t* qorvane_js_input_ends() {
 // Codes the texts of the input (CodeTexts).
 EMSCRIPTEN_KEEPALIVE int qorvane_js_code(int initials, std::int32_t options,
                                          std::int32_t maxLen, int readings,
-                                         const qorvane::UserDictionary* dictionary,
+                                         const qorvane_dictionary* dictionary,
                                          std::uint32_t* bad) {
   return CodeTexts(input.data(), inputEnds.data(), inputEnds.size(), initials,
                    options, maxLen, readings, dictionary, bad);
@@ -130,8 +141,7 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t qorvane_js_short_room() {
 EMSCRIPTEN_KEEPALIVE int
 qorvane_js_code_one(std::uint32_t length, int initials, std::int32_t options,
                     std::int32_t maxLen, int readings,
-                    const qorvane::UserDictionary* dictionary,
-                    std::uint32_t* bad) {
+                    const qorvane_dictionary* dictionary, std::uint32_t* bad) {
   return CodeTexts(shortInput, &length, 1, initials, options, maxLen, readings,
                    dictionary, bad);
 }
@@ -143,18 +153,25 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* qorvane_js_output_ends() {
 }
 
 // A user's dictionary from the UTF-8 input's first text, or null: then
-// qorvane_js_dictionary_error_line and _message say where and why.
-EMSCRIPTEN_KEEPALIVE qorvane::UserDictionary* qorvane_js_dictionary_new() {
+// qorvane_js_dictionary_error_line and _message say where and why (the C
+// interface gives the line; the message comes from parsing it once more).
+EMSCRIPTEN_KEEPALIVE qorvane_dictionary* qorvane_js_dictionary_new() {
+  const std::string_view text(input.data(),
+                              inputEnds.empty() ? 0 : inputEnds[0]);
+  std::size_t line = 0;
+  qorvane_dictionary* dictionary =
+      qorvane_dictionary_new(text.data(), text.size(), 0, &line);
+  if (dictionary != nullptr)
+    return dictionary;
   try {
-    dictionaryError = {};
-    std::optional<qorvane::UserDictionary> parsed = qorvane::ParseUserDictionary(
-        std::string_view(input.data(), inputEnds.empty() ? 0 : inputEnds[0]),
-        qorvane::DictionaryEncoding::kUtf8, dictionaryError);
-    return parsed ? new qorvane::UserDictionary(std::move(*parsed)) : nullptr;
+    dictionaryError = {line, "out of memory"};
+    if (line != 0)
+      qorvane::ParseUserDictionary(text, qorvane::DictionaryEncoding::kUtf8,
+                                   dictionaryError);
   } catch (const std::bad_alloc&) {
-    dictionaryError = {0, "out of memory"};
-    return nullptr;
+    dictionaryError = {line, "out of memory"};
   }
+  return nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t qorvane_js_dictionary_error_line() {
@@ -165,8 +182,8 @@ EMSCRIPTEN_KEEPALIVE const char* qorvane_js_dictionary_error_message() {
 }
 
 EMSCRIPTEN_KEEPALIVE void
-qorvane_js_dictionary_free(qorvane::UserDictionary* dictionary) {
-  delete dictionary;
+qorvane_js_dictionary_free(qorvane_dictionary* dictionary) {
+  qorvane_dictionary_free(dictionary);
 }
 
 } // extern "C"

@@ -10,7 +10,6 @@ function makeApi(load) {
   const MARK_UNKNOWN = 2;
   const KEEP_ALL = 4;
   const NO_LIMIT = 0x7fffffff;
-  const INVALID_UTF8 = -1;
   const OUT_OF_MEMORY = -2;
 
   let wasm = null;
@@ -227,7 +226,7 @@ function makeApi(load) {
         mode, dictionary, badText);
     }
     if (status === OUT_OF_MEMORY) throw new RangeError('qorvane: out of memory');
-    if (status === INVALID_UTF8) throw new Error('qorvane: internal error (UTF-8)');
+    if (status < 0) throw new Error(`qorvane: internal error ${status}`);
     const words = heap32(module);
     if (words[lastCall + 3])
       texts.forEach((text, i) => checkSurrogates(text, many ? i : undefined));
