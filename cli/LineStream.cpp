@@ -4,6 +4,7 @@
 
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
+#include <qorvane/PinyinCode.h>
 
 #include <cstring>
 #include <exception>
@@ -48,6 +49,17 @@ void LeaveOut(LineCoder& coder, const std::string& why, bool ended) {
   Refuse(coder.output, "line", coder.line, why + ", its code left empty");
   coder.heldFrom = coder.output.buffer.size();
   coder.skipping = !ended;
+}
+
+// Row 0xA3 is kept as its bytes less 0x80 by the initials code and under
+// pcKeepAll, so its code with trail 0x8A gives the byte LF, which would
+// split the line's code in two and move every later line: such a line is
+// refused.
+constexpr const char* kLineBreakInCode =
+    "its code holds a line break (a code of row 0xA3 kept as LF)";
+
+bool MayCodeLineBreaks(const CodeSettings& settings) {
+  return !settings.options || (*settings.options & pcKeepAll);
 }
 
 // A line's text and its line end, LF or CR LF, or none where text ends
@@ -95,14 +107,17 @@ void CodeEachLine(LineCoder& coder, std::string_view text) {
     const bool ended = !line.end.empty();
     try {
       coder.scratch.clear();
-      if (AppendTextCode(coder.settings, line.text, coder.scratch, coder.gbk,
-                         coder.gbkCode)) {
-        output.buffer += coder.scratch;
-        output.buffer += line.end;
-      } else {
+      if (!AppendTextCode(coder.settings, line.text, coder.scratch,
+                          coder.gbk, coder.gbkCode)) {
         const std::uint64_t at =
             coder.lineStart + FindInvalidUtf8(line.text) + 1;
         LeaveOut(coder, DecodeError(coder.settings, at), ended);
+        output.buffer += line.end;
+      } else if (coder.scratch.find('\n') != std::string::npos) {
+        LeaveOut(coder, kLineBreakInCode, ended);
+        output.buffer += line.end;
+      } else {
+        output.buffer += coder.scratch;
         output.buffer += line.end;
       }
     } catch (const std::bad_alloc&) {
@@ -161,6 +176,11 @@ void CodeBlock(LineCoder& coder, std::string_view text) {
     return CodeEachLine(coder, text);
   }
   const std::size_t lines = CountLines(text);
+  if (MayCodeLineBreaks(settings) &&
+      CountLines(std::string_view(output.buffer).substr(mark)) != lines) {
+    output.buffer.resize(mark);
+    return CodeEachLine(coder, text);
+  }
   if (lines == 0) {
     coder.lineStart += text.size();
   } else {
@@ -168,9 +188,6 @@ void CodeBlock(LineCoder& coder, std::string_view text) {
     coder.lineStart = text.size() - (text.rfind('\n') + 1);
     coder.heldFrom = output.buffer.rfind('\n') + 1;
   }
-  // Nothing in a GBK initials code is ever refused: nothing need be held.
-  if (settings.gbk && !CodesLineByLine(settings))
-    coder.heldFrom = output.buffer.size();
 }
 
 // Where the bytes read so far, data[0, end), may be cut for coding; the new

@@ -95,6 +95,16 @@ const StreamCase kStreamCases[] = {
      "AB\nC\r\n"},
     {"options in GBK", Options(7, true), Gbk("你好，世界。\n中"),
      "NIHAO,SHIJIE?\nZHONG"},
+    // A3 8A kept is the byte LF, A3 8D the byte CR.
+    {"a code with a line break is refused", Options(4, true),
+     Gbk("中\n") + "a\xA3\x8A\xB9\xFA\r\n\xA3\x8D\xB9\xFA\n" + Gbk("国"),
+     "Z\n\r\n\rG\nG",
+     "line 2: its code holds a line break (a code of row 0xA3 kept as LF), "
+     "its code left empty"},
+    {"an initials line with a line break is refused whole", InGbk(),
+     Gbk("中国中国中国") + "\xA3\x8A" + Gbk("中国\n国"), "\nG",
+     "line 1: its code holds a line break (a code of row 0xA3 kept as LF), "
+     "its code left empty"},
 };
 
 TEST(LineStreamTest, CodesEveryCaseWhateverTheBlocks) {
