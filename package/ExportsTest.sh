@@ -43,6 +43,15 @@ qorvane_code_readings_gbk
 qorvane_code_readings_utf8
 qorvane::ReadingModeFromName
 qorvane::ParseUserDictionary
+qorvane_query_new
+qorvane_query_free
+qorvane_match_gbk
+qorvane_match_utf8
+qorvane::ParseMatchQuery
+qorvane::MatchGbk
+qorvane::MatchUtf8
+qorvane::MatchesGbk
+qorvane::MatchesUtf8
 NAMES
 )
 if [ "$exported" != "$public" ]; then

@@ -342,6 +342,90 @@ static void TestKeptResults(void) {
   qorvane_dictionary_free(dictionary);
 }
 
+/* Search by pinyin: 北京烤鸭 and 重庆 in UTF-8 and GBK. */
+#define BEIJING_UTF8 "\xE5\x8C\x97\xE4\xBA\xAC\xE7\x83\xA4\xE9\xB8\xAD"
+#define BEIJING_GBK "\xB1\xB1\xBE\xA9\xBF\xBE\xD1\xBC"
+
+static const struct MatchCase {
+  int gbk;
+  const char* text;
+  size_t length;
+  const char* query;
+  int flags;
+  int result;
+  size_t begin, end;
+} kMatchCases[] = {
+    {0, TEXT(BEIJING_UTF8), "bjky", 0, 1, 0, 4},
+    {1, TEXT(BEIJING_GBK), "bjky", 0, 1, 0, 4},
+    {0, TEXT(BEIJING_UTF8), "jingkaoy", 0, 1, 1, 4},
+    {1, TEXT(BEIJING_GBK), "jky", QORVANE_MATCH_AT_START, 0, 0, 0},
+    {0, TEXT("\xE9\x87\x8D\xE5\xBA\x86"), "cq", 0, 1, 0, 2},
+    {0, TEXT("\xE9\x87\x8D\xE5\xBA\x86"), "zhongq", 0, 1, 0, 2},
+    {0, TEXT("a\0" BEIJING_UTF8), "BJ", 0, 1, 2, 4},
+    {0, TEXT(BEIJING_UTF8), "bjkx", 0, 0, 0, 0},
+};
+
+static void* MatchAll(void* mismatches) {
+  qorvane_query* query = qorvane_query_new("bjky", 4, NULL);
+  for (int i = 0; i < 2000; ++i)
+    if (qorvane_match_utf8(BEIJING_UTF8, 12, query, 0, NULL, NULL) != 1)
+      ++*(int*)mismatches;
+  qorvane_query_free(query);
+  return NULL;
+}
+
+static void TestMatch(void) {
+  /* Threads race to the first use of the table of readings. */
+  pthread_t threads[4];
+  int mismatches[4] = {0};
+  for (int t = 0; t < 4; ++t)
+    CHECK(pthread_create(&threads[t], NULL, MatchAll, &mismatches[t]) == 0,
+          "thread %d", t);
+  for (int t = 0; t < 4; ++t) {
+    pthread_join(threads[t], NULL);
+    CHECK(mismatches[t] == 0, "thread %d: %d wrong", t, mismatches[t]);
+  }
+  for (size_t i = 0; i < sizeof kMatchCases / sizeof kMatchCases[0]; ++i) {
+    const struct MatchCase* c = &kMatchCases[i];
+    qorvane_query* query = qorvane_query_new(c->query, strlen(c->query), NULL);
+    size_t begin = 99, end = 99;
+    const int result =
+        c->gbk ? qorvane_match_gbk(c->text, c->length, query, c->flags, &begin,
+                                   &end)
+               : qorvane_match_utf8(c->text, c->length, query, c->flags,
+                                    &begin, &end);
+    const int decided =
+        c->gbk ? qorvane_match_gbk(c->text, c->length, query, c->flags, NULL,
+                                   NULL)
+               : qorvane_match_utf8(c->text, c->length, query, c->flags, NULL,
+                                    NULL);
+    CHECK(result == c->result && decided == c->result &&
+              (result == 0 || (begin == c->begin && end == c->end)),
+          "case %d: %d %d [%d, %d)", (int)i, result, decided, (int)begin,
+          (int)end);
+    qorvane_query_free(query);
+  }
+  size_t offset = 0;
+  CHECK(qorvane_query_new("bj-ky", 5, &offset) == NULL && offset == 2,
+        "a hyphen is refused at %d", (int)offset);
+  char long_query[300];
+  memset(long_query, 'a', sizeof long_query);
+  CHECK(qorvane_query_new(long_query, sizeof long_query, &offset) == NULL &&
+            offset == sizeof long_query,
+        "300 letters are refused at %d", (int)offset);
+  qorvane_query* query = qorvane_query_new(NULL, 0, NULL);
+  CHECK(query != NULL &&
+            qorvane_match_utf8(NULL, 0, query, 0, NULL, NULL) == 1,
+        "the empty query matches the empty text");
+  CHECK(qorvane_match_utf8("a", 1, NULL, 0, NULL, NULL) ==
+                QORVANE_INVALID_ARGUMENT &&
+            qorvane_match_utf8("a", 1, query, 2, NULL, NULL) ==
+                QORVANE_INVALID_ARGUMENT,
+        "no query, or an unknown flag");
+  qorvane_query_free(query);
+  qorvane_query_free(NULL);
+}
+
 int main(void) {
   /* The threads first, so that they also race to the first use of the
    * code page tables. */
@@ -351,6 +435,7 @@ int main(void) {
   TestInvalidUtf8();
   TestReadings();
   TestKeptResults();
+  TestMatch();
   CHECK(strcmp(qorvane_version(), QORVANE_EXPECTED_VERSION) == 0,
         "version \"%s\"", qorvane_version());
   printf("%d passed, %d failed\n", passed, failed);

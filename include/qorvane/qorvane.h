@@ -7,6 +7,7 @@
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
 #include <qorvane/InitialRanges.h>
+#include <qorvane/Match.h>
 #include <qorvane/PinyinCode.h>
 #include <qorvane/Readings.h>
 #include <qorvane/TextInitials.h>

@@ -121,6 +121,38 @@ QORVANE_C_API ptrdiff_t qorvane_code_readings_utf8(
     int readings, const qorvane_dictionary* dictionary, char* out,
     size_t out_size);
 
+/* Search by pinyin, by the rule that <qorvane/Match.h> sets out: a query of
+ * initials, whole syllables or both (bjky, beijingky, jky for 北京烤鸭, or
+ * zhongg while it is typed), parsed once and matched against many texts. */
+typedef struct qorvane_query qorvane_query;
+
+/* Parses a query of ASCII letters, digits, spaces and apostrophes (length
+ * bytes, no NUL needed). Returns a query that the caller frees with
+ * qorvane_query_free, or NULL: then *error_offset (when error_offset is not
+ * NULL) is the offset of the first byte that the rule refuses, or length
+ * when the query has more than 255 letters and digits, or SIZE_MAX when
+ * memory ran out. */
+QORVANE_C_API qorvane_query* qorvane_query_new(const char* query,
+                                               size_t length,
+                                               size_t* error_offset);
+QORVANE_C_API void qorvane_query_free(qorvane_query* query);
+
+/* A flag of qorvane_match_*: the run starts at the text's first character
+ * that takes part, not anywhere. */
+#define QORVANE_MATCH_AT_START 1
+
+/* Returns 1 when query matches text, 0 when it does not; with begin or end
+ * not NULL, the first match's characters [*begin, *end) (GBK characters,
+ * or code points of UTF-8, an invalid byte counted as one). Without them it
+ * only decides, which is faster. A NULL query or an unknown flag gives
+ * QORVANE_INVALID_ARGUMENT. */
+QORVANE_C_API int qorvane_match_gbk(const char* text, size_t length,
+                                    const qorvane_query* query, int flags,
+                                    size_t* begin, size_t* end);
+QORVANE_C_API int qorvane_match_utf8(const char* text, size_t length,
+                                     const qorvane_query* query, int flags,
+                                     size_t* begin, size_t* end);
+
 /* The library's version, "1.0.0" say. */
 QORVANE_C_API const char* qorvane_version(void);
 

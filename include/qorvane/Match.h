@@ -1,0 +1,100 @@
+#pragma once
+
+// Search by pinyin: whether a text holds a run of characters that a query of
+// initials, whole syllables or both spells, as a clerk types bjky,
+// beijingky or jky for 北京烤鸭.
+//
+// The rule:
+// - The query is ASCII: letters (either case), digits, and spaces or
+//   apostrophes, which only separate syllables and are otherwise ignored.
+//   v stands for ü (nv, lv, lve), and u after j, q, x and y as the syllable
+//   table writes it (ju, que). At most kMaxQueryLetters letters and digits.
+// - A match is a run of consecutive characters of the text, anywhere in it
+//   (or, with kMatchAtStart, from its first character that takes part).
+//   Each hanzi of the run takes from the query either an initial letter or
+//   a whole syllable, for any reading the character has: the legacy code's
+//   letter, its reading in the cell table, in the phrase mode on its own
+//   and in the built-in phrases, and Unihan's readings, so that 重 answers
+//   to z, c, zhong and chong. The last hanzi of the run may also take a
+//   prefix of one of its syllables, so that a query still being typed
+//   (zhongg) already matches.
+// - ASCII letters and digits of the text, and the full-width ones of GBK
+//   row 0xA3, take themselves, case-insensitively. Spaces, punctuation and
+//   the other symbols (GBK rows 0xA1 to 0xA9) take nothing and do not break
+//   a run. Everything else breaks it: a hanzi without a reading, a byte
+//   that is no GBK character, a character that code page 936 lacks.
+// - The result is the run's start and end, counted in characters of the
+//   text: GBK characters as the legacy code splits them (a lone byte is
+//   one), or Unicode code points in UTF-8 (an invalid byte is one). The run
+//   is the one that starts first, and of those the shortest; it starts and
+//   ends with a character that takes part. An empty query matches every
+//   text, at 0.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <qorvane/Export.h>
+
+namespace qorvane {
+
+/// The most letters and digits of a query.
+inline constexpr std::size_t kMaxQueryLetters = 255;
+
+/// A query made ready for matching by ParseMatchQuery: parse it once and
+/// match it against many texts. Copies share the parsed query.
+struct MatchQuery {
+  std::shared_ptr<const struct CompiledQuery> compiled;
+};
+
+/// Why a query is refused: the offset of its first byte that is no ASCII
+/// letter, digit, space or apostrophe, or its length when it has more than
+/// kMaxQueryLetters letters and digits; and a message that says so.
+struct MatchQueryError {
+  std::size_t offset = 0;
+  std::string message;
+};
+
+/// The query, or nullopt when the rule refuses it; then *error (when error
+/// is not null) says why.
+QORVANE_API std::optional<MatchQuery> ParseMatchQuery(
+    std::string_view query, MatchQueryError* error = nullptr);
+
+/// Where a match lies: characters [begin, end) of the text.
+struct MatchSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+inline bool operator==(const MatchSpan& a, const MatchSpan& b) {
+  return a.begin == b.begin && a.end == b.end;
+}
+inline bool operator!=(const MatchSpan& a, const MatchSpan& b) {
+  return !(a == b);
+}
+
+/// Flags of a match, combined with bitwise or.
+enum MatchFlags : unsigned {
+  kMatchAnywhere = 0,
+  kMatchAtStart = 1, ///< the run starts at the text's first character that
+                     ///< takes part
+};
+
+/// The first match of query in GBK or UTF-8 text, or nullopt.
+QORVANE_API std::optional<MatchSpan> MatchGbk(std::string_view gbk,
+                                              const MatchQuery& query,
+                                              unsigned flags = kMatchAnywhere);
+QORVANE_API std::optional<MatchSpan> MatchUtf8(std::string_view utf8,
+                                               const MatchQuery& query,
+                                               unsigned flags = kMatchAnywhere);
+
+/// Whether query matches GBK or UTF-8 text: MatchGbk(...).has_value() in one
+/// pass over the text.
+QORVANE_API bool MatchesGbk(std::string_view gbk, const MatchQuery& query,
+                            unsigned flags = kMatchAnywhere);
+QORVANE_API bool MatchesUtf8(std::string_view utf8, const MatchQuery& query,
+                             unsigned flags = kMatchAnywhere);
+
+} // namespace qorvane
