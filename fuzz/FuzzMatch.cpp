@@ -1,0 +1,107 @@
+// The search on any bytes: the first byte is the query's length, then the
+// query (its bytes mapped onto letters, digits and separators, so that most
+// queries parse), then the text, matched as GBK and as UTF-8.
+// Properties: the yes-or-no form agrees with the span; a span lies within
+// the text's characters; a match from the start is a match anywhere; and
+// the run found, cut out of the text, matches from its start as a whole.
+#include "GbkChar.h"
+
+#include <qorvane/Match.h>
+
+#include "Utf8Char.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace qorvane;
+
+std::size_t GbkCharCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size(); pos += GbkCharLength(text, pos))
+    ++count;
+  return count;
+}
+
+std::size_t Utf8CharCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++count) {
+    char32_t ch;
+    const std::size_t length = DecodeUtf8(text, pos, ch);
+    pos += length == 0 ? 1 : length;
+  }
+  return count;
+}
+
+// Bytes [begin, end) of characters [first, last) of text.
+std::string_view GbkChars(std::string_view text, std::size_t first,
+                          std::size_t last) {
+  std::size_t pos = 0, begin = 0;
+  for (std::size_t i = 0; i < last; ++i) {
+    if (i == first)
+      begin = pos;
+    pos += GbkCharLength(text, pos);
+  }
+  return text.substr(begin, pos - begin);
+}
+
+std::string_view Utf8Chars(std::string_view text, std::size_t first,
+                           std::size_t last) {
+  std::size_t pos = 0, begin = 0;
+  for (std::size_t i = 0; i < last; ++i) {
+    if (i == first)
+      begin = pos;
+    char32_t ch;
+    const std::size_t length = DecodeUtf8(text, pos, ch);
+    pos += length == 0 ? 1 : length;
+  }
+  return text.substr(begin, pos - begin);
+}
+
+template <class Match, class Matches, class Count, class Cut>
+void Check(std::string_view text, const MatchQuery& query, Match match,
+           Matches matches, Count count, Cut cut) {
+  for (const unsigned flags : {kMatchAnywhere, kMatchAtStart}) {
+    const std::optional<MatchSpan> span = match(text, query, flags);
+    if (matches(text, query, flags) != span.has_value())
+      std::abort();
+    if (!span)
+      continue;
+    if (span->begin > span->end || span->end > count(text))
+      std::abort();
+    if (flags == kMatchAtStart && !match(text, query, kMatchAnywhere))
+      std::abort();
+    if (span->end == span->begin)
+      continue; // the empty query
+    const std::string run(cut(text, span->begin, span->end));
+    const std::optional<MatchSpan> again = match(run, query, kMatchAtStart);
+    if (!again || again->begin != 0 || again->end != span->end - span->begin)
+      std::abort();
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  if (size < 1)
+    return 0;
+  const std::size_t queryLength = std::min<std::size_t>(data[0] % 80, size - 1);
+  constexpr std::string_view kAlphabet =
+      "abcdefghijklmnopqrstuvwxyz0123456789 'zhcsgnhuiaoe";
+  std::string queryText;
+  for (std::size_t i = 0; i < queryLength; ++i)
+    queryText += data[1 + i] < 0xF0 ? kAlphabet[data[1 + i] % kAlphabet.size()]
+                                    : static_cast<char>(data[1 + i]);
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1 + queryLength,
+                              size - 1 - queryLength);
+  const std::optional<MatchQuery> query = ParseMatchQuery(queryText);
+  if (!query)
+    return 0;
+  Check(text, *query, MatchGbk, MatchesGbk, GbkCharCount, GbkChars);
+  Check(text, *query, MatchUtf8, MatchesUtf8, Utf8CharCount, Utf8Chars);
+  return 0;
+}
