@@ -93,7 +93,7 @@ expect "C example with the package's pkg-config file" \
   -DCMAKE_PREFIX_PATH="$root/usr" >"$tmp/cpp.log" 2>&1 &&
   "${run[@]}" cmake --build "$tmp/cpp" >>"$tmp/cpp.log" 2>&1 ||
   { cat "$tmp/cpp.log"; exit 1; }
-expect "C++ example with the package's CMake files" $'ZG\nZHONGGUO' \
+expect "C++ example with the package's CMake files" $'ZG\nZHONGGUO\n1 5' \
   "$("${run[@]}" "$tmp/cpp/example")"
 
 # The manual page of pinyincode names every option that --help lists.

@@ -18,7 +18,7 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" ||
   -DCMAKE_PREFIX_PATH="$prefix" >"$tmp/cpp.log" 2>&1 &&
   "${clean[@]}" cmake --build "$tmp/cpp" >>"$tmp/cpp.log" 2>&1 ||
   { cat "$tmp/cpp.log"; exit 1; }
-expect "C++ with find_package" $'ZG\nZHONGGUO' "$("${clean[@]}" "$tmp/cpp/example")"
+expect "C++ with find_package" $'ZG\nZHONGGUO\n1 5' "$("${clean[@]}" "$tmp/cpp/example")"
 
 c_expected=$'ZG\nZHONGGUO\ninvalid UTF-8 at byte 3'
 pkgconfig=("${clean[@]}" PKG_CONFIG_PATH="$prefix/lib/pkgconfig")
