@@ -44,7 +44,7 @@ if [ -z "$python" ]; then
   echo "Python: the module is not built"
   exit "$failed"
 fi
-expect "Python" $'ZG\nZHONGGUO\n[\'BJ\', \'SH\', b\'ZG\']\nthe text: lone surrogate U+DCFF at index 1 is not valid UTF-8' \
+expect "Python" $'ZG\nZHONGGUO\n[\'BJ\', \'SH\', b\'ZG\']\n[\'重庆火锅\']\nthe text: lone surrogate U+DCFF at index 1 is not valid UTF-8' \
   "$("${clean[@]}" PYTHONPATH="$prefix/$python_dir" PYTHONDONTWRITEBYTECODE=1 \
     "$python" "$source/bindings/python/examples/initials.py")"
 exit "$failed"

@@ -1,6 +1,7 @@
-// The Python module qorvane: initials() and code() over the C++ library. A
-// str is UTF-8 at the boundary and gives a str; bytes are GBK and give
-// bytes; any other iterable gives a list, coded with the GIL released.
+// The Python module qorvane: initials() and code(), and the search by pinyin
+// match() and filter(), over the C++ library. A str is UTF-8 at the boundary
+// and gives a str; bytes are GBK and give bytes; any other iterable gives a
+// list, coded or matched with the GIL released.
 #include <qorvane/qorvane.h>
 
 #include <pybind11/pybind11.h>
@@ -271,6 +272,129 @@ py::object Code(const Job& job, const py::handle& text) {
   return CodeMany(job, text);
 }
 
+// A query from its text, a str of ASCII. Any other character is refused by
+// the library, which names its byte: the characters before it are ASCII, so
+// that byte is also its place in the str. A lone surrogate passes as its
+// three bytes, to be refused there too.
+qorvane::MatchQuery ParseQuery(const py::handle& query) {
+  if (!PyUnicode_Check(query.ptr()))
+    throw py::type_error(std::string("the query is ") +
+                         Py_TYPE(query.ptr())->tp_name + ", not str");
+  if (PyUnicode_READY(query.ptr()) < 0)
+    throw py::error_already_set();
+  std::string text;
+  if (PyUnicode_IS_ASCII(query.ptr())) {
+    text.assign(static_cast<const char*>(PyUnicode_DATA(query.ptr())),
+                static_cast<std::size_t>(PyUnicode_GET_LENGTH(query.ptr())));
+  } else {
+    PyObject* utf8 =
+        PyUnicode_AsEncodedString(query.ptr(), "utf-8", "surrogatepass");
+    if (utf8 == nullptr)
+      throw py::error_already_set();
+    text.assign(PyBytes_AS_STRING(utf8),
+                static_cast<std::size_t>(PyBytes_GET_SIZE(utf8)));
+    Py_DECREF(utf8);
+  }
+  qorvane::MatchQueryError error;
+  std::optional<qorvane::MatchQuery> parsed =
+      qorvane::ParseMatchQuery(text, &error);
+  if (!parsed)
+    throw py::value_error(error.message);
+  return std::move(*parsed);
+}
+
+// The query of match() and filter(): a Query as it is, a str parsed.
+qorvane::MatchQuery GetQuery(const py::handle& query) {
+  if (py::isinstance<qorvane::MatchQuery>(query))
+    return query.cast<const qorvane::MatchQuery&>();
+  if (!PyUnicode_Check(query.ptr()))
+    throw py::type_error(std::string("query is ") +
+                         Py_TYPE(query.ptr())->tp_name + ", not str or Query");
+  return ParseQuery(query);
+}
+
+unsigned MatchFlags(bool start) {
+  return start ? qorvane::kMatchAtStart : qorvane::kMatchAnywhere;
+}
+
+// The first match in one text, in its characters: code points of a str,
+// which are its indices, or GBK characters of bytes. The thread keeps its
+// buffer from call to call, as in CodeOne; a long text is matched with the
+// GIL released.
+py::object MatchOne(const py::handle& text, const qorvane::MatchQuery& query,
+                    unsigned flags) {
+  if (!PyUnicode_Check(text.ptr()) && !PyBytes_Check(text.ptr()))
+    throw py::type_error(std::string("text is ") +
+                         Py_TYPE(text.ptr())->tp_name + ", not str or bytes");
+  thread_local std::string buffer;
+  buffer.clear();
+  const bool isBytes = AppendText(text.ptr(), -1, buffer);
+  const auto find = [&] {
+    return isBytes ? qorvane::MatchGbk(buffer, query, flags)
+                   : qorvane::MatchUtf8(buffer, query, flags);
+  };
+  std::optional<qorvane::MatchSpan> span;
+  if (buffer.size() >= kLongText) {
+    py::gil_scoped_release release;
+    span = find();
+  } else {
+    span = find();
+  }
+  if (buffer.capacity() > kKeptScratch)
+    std::string().swap(buffer);
+  if (!span)
+    return py::none();
+  return py::make_tuple(span->begin, span->end);
+}
+
+// The texts that match, themselves, in their order: taken a chunk at a time
+// as CodeMany takes them, and matched with the GIL released.
+py::list FilterMany(const py::handle& iterable,
+                    const qorvane::MatchQuery& query, unsigned flags) {
+  if (PyUnicode_Check(iterable.ptr()) || PyBytes_Check(iterable.ptr()) ||
+      !py::isinstance<py::iterable>(iterable))
+    throw py::type_error(std::string("texts is ") +
+                         Py_TYPE(iterable.ptr())->tp_name +
+                         ", not an iterable of str or bytes");
+  py::list results;
+  std::string texts;
+  std::vector<std::size_t> textEnds;
+  std::vector<char> isBytes, matches;
+  std::vector<py::object> chunk;
+  py::iterator items = py::iter(iterable);
+  Py_ssize_t item = 0;
+  while (items != py::iterator::sentinel()) {
+    texts.clear();
+    textEnds.clear();
+    isBytes.clear();
+    chunk.clear();
+    for (; items != py::iterator::sentinel() && chunk.size() < kChunkTexts;
+         ++items, ++item) {
+      isBytes.push_back(AppendText(items->ptr(), item, texts));
+      textEnds.push_back(texts.size());
+      chunk.push_back(py::reinterpret_borrow<py::object>(*items));
+    }
+
+    const std::size_t count = chunk.size();
+    matches.resize(count);
+    {
+      py::gil_scoped_release release;
+      std::size_t begin = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view text(texts.data() + begin, textEnds[i] - begin);
+        matches[i] = isBytes[i] ? qorvane::MatchesGbk(text, query, flags)
+                                : qorvane::MatchesUtf8(text, query, flags);
+        begin = textEnds[i];
+      }
+    }
+
+    for (std::size_t i = 0; i < count; ++i)
+      if (matches[i] && PyList_Append(results.ptr(), chunk[i].ptr()) < 0)
+        throw py::error_already_set();
+  }
+  return results;
+}
+
 // None is no limit; a limit beyond the range of the library's int32 is
 // either no limit or, below it, the empty code, as the library treats them.
 std::int32_t GetMaxLen(const py::handle& maxLen) {
@@ -297,7 +421,8 @@ PYBIND11_MODULE(qorvane, module) {
   options.disable_function_signatures();
 
   module.doc() =
-      "Pinyin codes of Chinese text: 中国 gives ZG.\n\n"
+      "Pinyin codes of Chinese text: 中国 gives ZG; and search by pinyin,\n"
+      "where zg and zhongguo find 中国.\n\n"
       "A str is coded through its GBK (code page 936) form and gives a str;\n"
       "a character that code page 936 lacks counts as \"?\". bytes are GBK\n"
       "and give bytes. A list or any other iterable of texts gives a list,\n"
@@ -361,6 +486,56 @@ PYBIND11_MODULE(qorvane, module) {
       "byte-order mark makes line 1 bad). A phrase given twice takes its\n"
       "last line, with a UserWarning that names both lines.")
       .def(py::init(&ParseDictionary), py::arg("text"));
+
+  py::class_<qorvane::MatchQuery>(
+      module, "Query",
+      "Query(query)\n--\n\n"
+      "A query for match() and filter(), parsed once for many calls:\n"
+      "initials, whole syllables or both (bjky, beijingky, bjkaoya for\n"
+      "北京烤鸭), the last syllable perhaps still being typed (zhongg). query\n"
+      "is a str of ASCII letters and digits (v for ü); spaces and\n"
+      "apostrophes only separate syllables. Raises ValueError naming the\n"
+      "first other byte, or for more than 255 letters and digits.")
+      .def(py::init(&ParseQuery), py::arg("query"));
+
+  module.def(
+      "match",
+      [](const py::handle& text, const py::handle& query, bool start) {
+        return MatchOne(text, GetQuery(query), MatchFlags(start));
+      },
+      py::arg("text"), py::arg("query"), py::kw_only(),
+      py::arg("start") = false,
+      "match(text, query, *, start=False)\n--\n\n"
+      "Where query, a str or a Query, first matches text: (begin, end)\n"
+      "of the run of characters that it spells, or None. Each hanzi of\n"
+      "the run takes an initial or a whole syllable of any of its\n"
+      "readings (重 answers to z, c, zhong and chong), the last one also a\n"
+      "prefix of one; ASCII letters and digits take themselves, spaces\n"
+      "and punctuation nothing. With start=True the run starts at the\n"
+      "text's first character that takes part. The empty query matches\n"
+      "at (0, 0).\n\n"
+      "    >>> qorvane.match(\"北京烤鸭\", \"jky\")\n"
+      "    (1, 4)\n\n"
+      "text is a str, and the span its indices; or bytes (GBK), and the\n"
+      "span counts its characters, a two-byte one as one. Raises\n"
+      "ValueError for a bad query or a str with a lone surrogate,\n"
+      "TypeError for anything else.");
+
+  module.def(
+      "filter",
+      [](const py::handle& texts, const py::handle& query, bool start) {
+        return FilterMany(texts, GetQuery(query), MatchFlags(start));
+      },
+      py::arg("texts"), py::arg("query"), py::kw_only(),
+      py::arg("start") = false,
+      "filter(texts, query, *, start=False)\n--\n\n"
+      "The texts that query matches, as match() finds it, in their order.\n\n"
+      "    >>> qorvane.filter([\"北京烤鸭\", \"重庆火锅\"], \"cqhg\")\n"
+      "    ['重庆火锅']\n\n"
+      "texts is any iterable of str and bytes (GBK); they are matched\n"
+      "4,096 at a time without holding the GIL. Raises ValueError for a\n"
+      "bad query (before taking any text) or a str with a lone surrogate,\n"
+      "TypeError for anything else, naming the item.");
 
   module.attr("FULL_SYLLABLE") = qorvane::pcFullSyllable;
   module.attr("MARK_UNKNOWN") = qorvane::pcMarkUnknown;

@@ -1,6 +1,7 @@
 """Names per second of qorvane.initials over 100,000 names of two to six
 hanzi (the names of bench/Corpus.cpp's kind): one call per name, and one
-call for the whole list. Best of --repeat runs.
+call for the whole list; and of qorvane.filter over the list for zh (two
+initials, or a syllable being typed). Best of --repeat runs.
 
     PYTHONPATH=build/bindings/python /usr/bin/python3 bindings/python/bench_initials.py
 """
@@ -53,11 +54,14 @@ def main():
     texts = names(args.names, random.Random(2312))
     gbk = [t.encode("gbk") for t in texts]
     initials = qorvane.initials
+    query = qorvane.Query("zh")
     runs = [
         ("str, one call per name", lambda: [initials(t) for t in texts]),
         ("str, one call for the list", lambda: initials(texts)),
         ("bytes, one call per name", lambda: [initials(t) for t in gbk]),
         ("bytes, one call for the list", lambda: initials(gbk)),
+        ("str, filter of the list", lambda: qorvane.filter(texts, query)),
+        ("bytes, filter of the list", lambda: qorvane.filter(gbk, query)),
     ]
     for name, run in runs:
         seconds = best(args.repeat, run)

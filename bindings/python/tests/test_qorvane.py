@@ -1,5 +1,5 @@
-"""The Python module: the codes, str against bytes, lists of texts, invalid
-input and threads."""
+"""The Python module: the codes and the search, str against bytes, lists of
+texts, invalid input and threads."""
 
 import ast
 import concurrent.futures
@@ -106,18 +106,26 @@ def test_wrong_types_say_what(call, message):
         call()
 
 
-def test_threads_share_the_module():
+# One query for every thread: a Query is shared, not copied.
+ZG = qorvane.Query("zg")
+
+
+# (a call for a list, the same by a call for each name)
+@pytest.mark.parametrize("many, each", [
+    (lambda batch: qorvane.code(batch, FULL),
+     lambda batch: [qorvane.code(name, FULL) for name in batch]),
+    (lambda batch: qorvane.filter(batch, ZG),
+     lambda batch: [name for name in batch if qorvane.match(name, ZG) is not None]),
+])
+def test_threads_share_the_module(many, each):
     rng = random.Random(2312)
     keys = list(HANZI) + list("ab 1")
     batches = [["".join(rng.choices(keys, k=rng.randint(1, 8))) for _ in range(2000)]
                for _ in range(16)]
-    expected = [[qorvane.code(name, FULL) for name in batch] for batch in batches]
+    expected = [each(batch) for batch in batches]
 
     def work(i):
-        batch = batches[i]
-        if i % 2:
-            return qorvane.code(batch, FULL)
-        return [qorvane.code(name, FULL) for name in batch]
+        return (many if i % 2 else each)(batches[i])
 
     with concurrent.futures.ThreadPoolExecutor(8) as pool:
         assert list(pool.map(work, range(len(batches)))) == expected
@@ -131,19 +139,22 @@ def stub_signatures():
     signatures = {}
     for node in tree.body:
         if isinstance(node, ast.FunctionDef):
-            signatures.setdefault(node.name, [a.arg for a in node.args.args])
+            signatures.setdefault(
+                node.name, [a.arg for a in node.args.args + node.args.kwonlyargs])
     return signatures
 
 
 def test_stub_and_docstrings_match_the_module():
     signatures = stub_signatures()
-    assert set(signatures) == {"initials", "code"}
+    assert set(signatures) == {"initials", "code", "match", "filter"}
     for name, params in signatures.items():
         function = getattr(qorvane, name)
         assert list(inspect.signature(function).parameters) == params
         # The signature line of the docstring became __text_signature__.
         assert function.__text_signature__ and "ValueError" in function.__doc__
     assert inspect.signature(qorvane.code).parameters["max_len"].default is None
+    start = inspect.signature(qorvane.filter).parameters["start"]
+    assert start.kind is start.KEYWORD_ONLY and start.default is False
     assert qorvane.__doc__ and qorvane.__version__.count(".") == 2
 
 
@@ -208,3 +219,107 @@ def test_a_phrase_given_twice_is_warned_of_and_its_last_line_used():
     marked = qorvane.Dictionary("\ufeff重庆\tzhòng qing4\n")
     assert qorvane.code("重庆", FULL, readings="phrases",
                         dictionary=marked) == "ZHONGQING"
+
+
+# (text, query, start, span)
+MATCHES = [
+    ("北京烤鸭", "bjky", False, (0, 4)),  # initials
+    ("北京烤鸭", "beijingkaoya", False, (0, 4)),  # whole syllables
+    ("北京烤鸭", "beijingky", False, (0, 4)),
+    ("北京烤鸭", "BeiJing Kao'ya", False, (0, 4)),
+    ("北京烤鸭", "jky", False, (1, 4)),
+    ("北京烤鸭", "bjkx", False, None),
+    ("中国银行", "zhongg", False, (0, 2)),  # being typed
+    ("中国银行", "zhoguo", False, None),  # a prefix only at the end
+    ("重庆火锅", "cqhg", False, (0, 4)),  # 重 by each of its readings
+    ("重庆火锅", "zqhg", False, (0, 4)),
+    ("重庆火锅", "chongqing", False, (0, 2)),
+    ("女", "nv", False, (0, 1)),
+    ("北京·烤鸭", "bjky", False, (0, 5)),  # punctuation takes nothing
+    ("中中国", "zg", False, (1, 3)),  # the first run, and the shortest
+    ("北京烤鸭", "jky", True, None),
+    ("北京烤鸭", "bj", True, (0, 2)),
+    ("  北京", "bj", True, (2, 4)),
+    # Outside the Basic Multilingual Plane: one index each, as Python counts
+    ("😀😀北京", "bj", False, (2, 4)),
+    ("😀北京", "bj", True, None),  # 😀 has no reading: it breaks the run
+    ("北😀京", "bj", False, None),
+    ("iPhone 15 手机", "15sj", False, (7, 12)),
+    ("iPhone 15 手机", "IPHONE15", False, (0, 9)),
+    ("ＡＢ公司", "abgs", False, (0, 4)),
+    ("北京", "", False, (0, 0)),
+    ("", "b", False, None),
+]
+
+
+@pytest.mark.parametrize("text, query, start, span", MATCHES)
+def test_match_finds_the_first_run(text, query, start, span):
+    assert qorvane.match(text, query, start=start) == span
+    assert qorvane.match(text, qorvane.Query(query), start=start) == span
+    assert qorvane.filter([text], query, start=start) == ([text] if span else [])
+
+
+@pytest.mark.parametrize("text, query, start, span",
+                         [c for c in MATCHES if "😀" not in c[0]])
+def test_match_counts_gbk_characters_of_bytes(text, query, start, span):
+    assert qorvane.match(text.encode("gbk"), query, start=start) == span
+
+
+def test_match_in_a_long_text():  # matched with the GIL released
+    text = "烤鸭" * 3000 + "北京"
+    assert qorvane.match(text, "bj") == (6000, 6002)
+    assert qorvane.match(text.encode("gbk"), "bj") == (6000, 6002)
+
+
+@pytest.mark.parametrize("make", [list, tuple, iter, lambda n: (x for x in n)])
+def test_filter_keeps_the_matching_texts_in_order(make):
+    texts = ["北京烤鸭", "重庆火锅", "火锅".encode("gbk"), "HG", "", "火 锅", "锅火"]
+    found = qorvane.filter(make(texts), "hg")
+    assert found == ["重庆火锅", b"\xbb\xf0\xb9\xf8", "HG", "火 锅"]
+    assert all(any(f is t for t in texts) for f in found)  # the texts themselves
+    assert qorvane.filter(make(texts), "hg", start=True) == [b"\xbb\xf0\xb9\xf8", "HG",
+                                                             "火 锅"]
+    assert qorvane.filter(make([]), "hg") == []
+
+
+def test_filter_over_many_chunks():
+    names = (f"{i}上海" if i % 7 == 0 else f"{i}北京" for i in range(10_000))
+    found = qorvane.filter(names, qorvane.Query("sh"))
+    assert found == [f"{i}上海" for i in range(0, 10_000, 7)]
+
+
+@pytest.mark.parametrize("call, error, message", [
+    (lambda: qorvane.match(5, "b"), TypeError, "^text is int, not str or bytes"),
+    (lambda: qorvane.match(b"b", b"b"), TypeError, "^query is bytes, not str or Query"),
+    (lambda: qorvane.filter("北京", "bj"), TypeError, "^texts is str, not an iterable"),
+    (lambda: qorvane.filter(5, "bj"), TypeError, "^texts is int, not an iterable"),
+    (lambda: qorvane.filter(["北京", 5], "bj"), TypeError,
+     "^item 1 is int, not str or bytes"),
+    # counted across the chunks
+    (lambda: qorvane.filter(iter(["北京"] * 5000 + [None]), "bj"), TypeError,
+     "^item 5000 is NoneType"),
+    (lambda: qorvane.match("北\udcff京", "bj"), ValueError,
+     r"^the text: lone surrogate U\+DCFF at index 1"),
+    (lambda: qorvane.filter(["北京", "北\udcff京"], "bj"), ValueError,
+     r"^item 1: lone surrogate U\+DCFF at index 1"),
+])
+def test_search_says_what_is_wrong_and_where(call, error, message):
+    with pytest.raises(error, match=message):
+        call()
+
+
+@pytest.mark.parametrize("query, message", [
+    ("bj-ky", "byte 3 of the query is no ASCII letter, digit, space or apostrophe"),
+    ("bj北京", "byte 3 of the query is no ASCII"),
+    ("b\udcffj", "byte 2 of the query is no ASCII"),
+    ("a" * 256, "the query has more than 255 letters and digits"),
+])
+def test_a_bad_query_names_the_byte(query, message):
+    for call in (qorvane.Query, lambda q: qorvane.match("北京", q)):
+        with pytest.raises(ValueError, match=message):
+            call(query)
+    # refused before the texts are taken
+    texts = iter(["北京", "上海"])
+    with pytest.raises(ValueError, match=message):
+        qorvane.filter(texts, query)
+    assert list(texts) == ["北京", "上海"]
