@@ -1,8 +1,9 @@
 """The web page in a real browser: Debian's Chromium, headless, driven by
 Selenium through chromedriver, the page opened from file:// as a user
 opens the file. The window's boxes, a reading mode and whole syllables,
-many lines, and a GBK CSV and a "CSV UTF-8" file uploaded through the file
-input, whose downloads must be the bytes that pinyincode gives for them.
+many lines and the search over them as a query is typed, and a GBK CSV and
+a "CSV UTF-8" file uploaded through the file input, whose downloads must be
+the bytes that pinyincode gives for them.
 
     PageTest.py PAGE PINYINCODE [SCREENSHOT]
 
@@ -18,6 +19,7 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 page, pinyincode = os.path.abspath(sys.argv[1]), sys.argv[2]
@@ -89,6 +91,47 @@ with tempfile.TemporaryDirectory() as work:
               "many lines come back line for line")
         Select(box("readings")).select_by_value("legacy")
         box("syllables").click()
+
+        # The search box over the many lines, typed a key at a time: the
+        # lines shown, by their numbers, and the text marked in each. The
+        # lines are set as a paste sets them (chromedriver types no
+        # character outside the BMP).
+        driver.execute_script(
+            "arguments[0].value = arguments[1];"
+            "arguments[0].dispatchEvent(new Event('input'));", box("lines"),
+            "北京烤鸭\n重庆火锅\n中国银行\n😀 北京\n上海\n\niPhone 15 手机\n")
+
+        def search(query):
+            box("search").send_keys(Keys.CONTROL, "a")
+            box("search").send_keys(Keys.BACK_SPACE)
+            box("search").send_keys(query)
+            WebDriverWait(driver, 10).until(
+                lambda d: box("found").get_attribute("data-query") == query)
+            return [(int(item.get_attribute("value")),
+                     item.find_element(By.TAG_NAME, "mark").text)
+                    for item in box("found").find_elements(By.TAG_NAME, "li")]
+
+        searches = [
+            ("cq", [(2, "重庆")]),
+            ("zq", [(2, "重庆")]),
+            ("zqhg", [(2, "重庆火锅")]),
+            ("zhongg", [(3, "中国")]),  # 国 still being typed
+            ("beij", [(1, "北京"), (4, "北京")]),
+            ("15sj", [(7, "15 手机")]),
+            ("shanghaix", []),
+        ]
+        for query, expected in searches:
+            check(search(query) == expected, f"the search {query} shows {expected}")
+        search("bjky")
+        check(box("found-count").text == "1 of 7 lines match", "the count of the lines shown")
+        check(search("bj-ky") == [] and box("found-count").get_attribute("class") == "error"
+              and "byte 3 of the query is no ASCII letter" in box("found-count").text,
+              "a refused query is named, and shows no line")
+        shown = search("")
+        check([number for number, _ in shown] == list(range(1, 8))
+              and box("found-count").get_attribute("class") == ""
+              and box("found").find_elements(By.TAG_NAME, "li")[6].text == "iPhone 15 手机",
+              "an empty query shows every line")
 
         rows = "客户名称,数量\r\n中国银行,1\r\n\"重庆, 大厦\",2\r\n北京烤鸭,3\r\n"
         files = {"goods-gbk.csv": rows.encode("gbk"),

@@ -1,14 +1,20 @@
 // What the web page calls in its WebAssembly module: pinyincode itself
 // over bytes in memory, so that the page codes lines and CSV or TSV files
-// exactly as the command does, in their own encoding.
+// exactly as the command does, in their own encoding; and the library's
+// search by pinyin over the lines of its search box.
 #include "PinyinCodeCli.h"
+
+#include <qorvane/Match.h>
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -48,6 +54,45 @@ EMSCRIPTEN_KEEPALIVE int qorvane_web_run(const char* args, std::uint32_t count) 
     output = out.str();
     errors = err.str();
     return status;
+  } catch (const std::bad_alloc&) {
+    output.clear();
+    errors = "out of memory\n";
+    return -1;
+  }
+}
+
+// Searches the input's lines (UTF-8, each ended by LF) for the query, length
+// bytes at query, by <qorvane/Match.h>: the output holds three words for
+// each line that matches, its index and its first match's begin and end in
+// code points. Returns how many lines matched; -2 when the rule refuses the
+// query, with the reason in qorvane_web_errors(); -1 when memory ran out.
+EMSCRIPTEN_KEEPALIVE int qorvane_web_search(const char* query,
+                                            std::uint32_t length) {
+  try {
+    output.clear();
+    qorvane::MatchQueryError error;
+    const std::optional<qorvane::MatchQuery> parsed =
+        qorvane::ParseMatchQuery(std::string_view(query, length), &error);
+    if (!parsed) {
+      errors = error.message;
+      return -2;
+    }
+    errors.clear();
+    std::vector<std::uint32_t> found;
+    const std::string_view lines(input);
+    std::uint32_t line = 0;
+    for (std::size_t begin = 0; begin < lines.size(); ++line) {
+      const std::size_t end = std::min(lines.find('\n', begin), lines.size());
+      if (const std::optional<qorvane::MatchSpan> span =
+              qorvane::MatchUtf8(lines.substr(begin, end - begin), *parsed))
+        found.insert(found.end(), {line, static_cast<std::uint32_t>(span->begin),
+                                   static_cast<std::uint32_t>(span->end)});
+      begin = end + 1;
+    }
+    std::string().swap(input);
+    output.assign(reinterpret_cast<const char*>(found.data()),
+                  found.size() * sizeof found[0]);
+    return static_cast<int>(found.size() / 3);
   } catch (const std::bad_alloc&) {
     output.clear();
     errors = "out of memory\n";

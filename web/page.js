@@ -1,7 +1,9 @@
 // The page: the window's boxes, many lines, and CSV or TSV files, each
 // coded by pinyincode in the worker (worker.js), with the reading mode and
-// whole syllables as chosen. Everything the page needs is in its one file:
-// no request is made after it loads, and it opens from file:// too.
+// whole syllables as chosen; and a search box over the many lines, by the
+// library's search by pinyin in the same worker. Everything the page needs
+// is in its one file: no request is made after it loads, and it opens from
+// file:// too.
 'use strict';
 (function () {
   const $ = (id) => document.getElementById(id);
@@ -18,13 +20,14 @@
     waiting.delete(event.data.id);
     resolve(event.data);
   };
-  function run(args, input) {
+  function ask(request) {
     return new Promise((resolve) => {
       const id = nextId++;
       waiting.set(id, resolve);
-      worker.postMessage({ id, args, input }, [input.buffer]);
+      worker.postMessage({ id, ...request }, [request.input.buffer]);
     });
   }
+  const run = (args, input) => ask({ args, input });
 
   function status(text, error) {
     $('status').textContent = text;
@@ -65,6 +68,63 @@
   $('convert-lines').onclick = () => guarded(async () => {
     $('codes').value = await codeLines($('lines').value);
   });
+
+  // The index in text after points code points from index i: the module
+  // counts code points, a string two UTF-16 units for a pair of surrogates.
+  function skipPoints(text, i, points) {
+    for (; points > 0; --points) {
+      const pair = (text.charCodeAt(i) & 0xFC00) === 0xD800 &&
+        (text.charCodeAt(i + 1) & 0xFC00) === 0xDC00;
+      i += pair ? 2 : 1;
+    }
+    return i;
+  }
+
+  // "搜索": the lines of "多行" that match the query, each with its number
+  // and its first match marked, as the query is typed; an empty query
+  // matches every line. Only the latest search is shown, and only the
+  // first lines of a long list, which the page could not lay out quickly.
+  const shownAtMost = 1000;
+  let searches = 0;
+  async function search() {
+    const number = ++searches;
+    const query = $('search').value;
+    const text = $('lines').value.replace(/\r\n?/g, '\n');
+    const lines = text === '' ? [] : text.replace(/\n$/, '').split('\n');
+    const input = encoder.encode(lines.map((line) => line + '\n').join(''));
+    const result = await ask({ search: query, input });
+    if (number !== searches) return;
+    const found = $('found'), count = $('found-count');
+    found.textContent = '';
+    const refused = result.status === -2;
+    $('search').setAttribute('aria-invalid', String(refused));
+    count.className = refused ? 'error' : '';
+    if (refused) {
+      count.textContent = `未搜索 (not searched): ${result.errors}`;
+    } else if (result.status < 0) {
+      count.textContent = '';
+      status(result.errors, true);
+    } else {
+      const spans = new Uint32Array(result.output.buffer, result.output.byteOffset,
+        result.output.length / 4);
+      for (let k = 0; k < Math.min(result.status, shownAtMost); ++k) {
+        const line = lines[spans[3 * k]];
+        const begin = skipPoints(line, 0, spans[3 * k + 1]);
+        const end = skipPoints(line, begin, spans[3 * k + 2] - spans[3 * k + 1]);
+        const item = document.createElement('li');
+        const mark = document.createElement('mark');
+        item.value = spans[3 * k] + 1;
+        mark.textContent = line.slice(begin, end);
+        item.append(line.slice(0, begin), mark, line.slice(end));
+        found.appendChild(item);
+      }
+      count.textContent = `${result.status} of ${lines.length} lines match` +
+        (result.status > shownAtMost ? `, the first ${shownAtMost} shown` : '');
+    }
+    found.dataset.query = query;
+  }
+  $('search').oninput = search;
+  $('lines').addEventListener('input', search);
 
   // A file's encoding as the command line finds it, to show its header:
   // a byte-order mark, else UTF-8 where the start is valid UTF-8, else GBK

@@ -1,13 +1,15 @@
 // The functions that the JavaScript package calls in the WebAssembly
 // module, over the C interface: texts in, their codes out, in buffers that
 // the module keeps, so that a call from JavaScript is one copy in and one
-// copy out; and a user's dictionary with its error.
+// copy out; the search of texts by a query; and a user's dictionary with
+// its error.
 #include <qorvane/qorvane.h>
 #include <qorvane/qorvane_c.h>
 
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -28,8 +30,17 @@ char shortInput[kShortInput];
 // codes are, their size, whether they are all ASCII (a byte a UTF-16 unit,
 // so that JavaScript may cut one string rather than decode each), and
 // whether the input held U+FFFD, which is also what JavaScript's encoders
-// write for a lone surrogate: only then does JavaScript look for one.
+// write for a lone surrogate: only then does JavaScript look for one. A
+// search puts the match's begin and end in the first two, or where the
+// indices of the texts that matched are and their count.
 std::uint32_t lastCall[4];
+
+// The indices of the texts that the last search matched.
+std::vector<std::uint32_t> matched;
+
+// A search's status when the rule refuses its query, beside the C
+// interface's errors; the refused byte's offset is then in *bad.
+constexpr int kBadQuery = -100;
 
 qorvane::DictionaryError dictionaryError;
 
@@ -38,6 +49,11 @@ bool IsAscii(std::string_view s) {
     if (static_cast<unsigned char>(c) >= 0x80)
       return false;
   return true;
+}
+
+bool HasReplacement(const char* base, std::size_t size) {
+  return std::string_view(base, size).find("\xEF\xBF\xBD") !=
+         std::string_view::npos;
 }
 
 // The code of one text through the C interface, appended to output: a
@@ -93,9 +109,50 @@ int CodeTexts(const char* base, const std::uint32_t* ends, std::size_t count,
         reinterpret_cast<std::uintptr_t>(output.data()));
     lastCall[1] = static_cast<std::uint32_t>(output.size());
     lastCall[2] = IsAscii(output);
-    lastCall[3] = std::string_view(base, count == 0 ? 0 : ends[count - 1])
-                      .find("\xEF\xBF\xBD") != std::string_view::npos;
+    lastCall[3] = HasReplacement(base, count == 0 ? 0 : ends[count - 1]);
     return 0;
+  } catch (const std::bad_alloc&) {
+    return QORVANE_OUT_OF_MEMORY;
+  }
+}
+
+// Searches count - 1 texts packed at base, each one's end in ends, for the
+// query that comes first there, parsed once: with where (for one text) the
+// span of its first match, else the indices of the texts that match, go
+// into lastCall. Returns how many texts matched, or kBadQuery, or the C
+// interface's error.
+int SearchTexts(const char* base, const std::uint32_t* ends, std::size_t count,
+                int flags, int where, std::uint32_t* bad) {
+  if (count == 0)
+    return QORVANE_INVALID_ARGUMENT;
+  try {
+    std::size_t offset = 0;
+    const std::unique_ptr<qorvane_query, void (*)(qorvane_query*)> query(
+        qorvane_query_new(base, ends[0], &offset), qorvane_query_free);
+    if (!query) {
+      if (offset == SIZE_MAX)
+        return QORVANE_OUT_OF_MEMORY;
+      *bad = static_cast<std::uint32_t>(offset);
+      return kBadQuery;
+    }
+    matched.clear();
+    std::size_t begin = 0, end = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+      const int found = qorvane_match_utf8(
+          base + ends[i - 1], ends[i] - ends[i - 1], query.get(), flags,
+          where ? &begin : nullptr, where ? &end : nullptr);
+      if (found < 0)
+        return found;
+      if (found)
+        matched.push_back(static_cast<std::uint32_t>(i - 1));
+    }
+    lastCall[0] = where ? static_cast<std::uint32_t>(begin)
+                        : static_cast<std::uint32_t>(
+                              reinterpret_cast<std::uintptr_t>(matched.data()));
+    lastCall[1] = where ? static_cast<std::uint32_t>(end)
+                        : static_cast<std::uint32_t>(matched.size());
+    lastCall[3] = HasReplacement(base + ends[0], ends[count - 1] - ends[0]);
+    return static_cast<int>(matched.size());
   } catch (const std::bad_alloc&) {
     return QORVANE_OUT_OF_MEMORY;
   }
@@ -144,6 +201,23 @@ qorvane_js_code_one(std::uint32_t length, int initials, std::int32_t options,
                     const qorvane_dictionary* dictionary, std::uint32_t* bad) {
   return CodeTexts(shortInput, &length, 1, initials, options, maxLen, readings,
                    dictionary, bad);
+}
+
+// Searches the input's texts after its first, the query (SearchTexts).
+EMSCRIPTEN_KEEPALIVE int qorvane_js_search(int flags, int where,
+                                           std::uint32_t* bad) {
+  return SearchTexts(input.data(), inputEnds.data(), inputEnds.size(), flags,
+                     where, bad);
+}
+
+// The same for a query of queryLength bytes and a text of textLength bytes
+// after it in the short text's room.
+EMSCRIPTEN_KEEPALIVE int qorvane_js_search_one(std::uint32_t queryLength,
+                                               std::uint32_t textLength,
+                                               int flags, int where,
+                                               std::uint32_t* bad) {
+  const std::uint32_t ends[2] = {queryLength, queryLength + textLength};
+  return SearchTexts(shortInput, ends, 2, flags, where, bad);
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t* qorvane_js_last_call() { return lastCall; }

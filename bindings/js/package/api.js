@@ -1,7 +1,7 @@
 // The package's functions over the WebAssembly module, for the CommonJS
 // and the ES module entry points alike (the build writes api.mjs from this
 // file): JavaScript strings in and out, checked and copied at the boundary,
-// the coding done by the module.
+// the coding and the search done by the module.
 'use strict';
 
 function makeApi(load) {
@@ -11,6 +11,8 @@ function makeApi(load) {
   const KEEP_ALL = 4;
   const NO_LIMIT = 0x7fffffff;
   const OUT_OF_MEMORY = -2;
+  const MATCH_AT_START = 1;
+  const BAD_QUERY = -100; // the module's status for a query the rule refuses
 
   let wasm = null;
   let starting = null;
@@ -106,14 +108,17 @@ function makeApi(load) {
     return view;
   }
 
-  // A short text's UTF-8 written at heap[at] by hand, which is quicker than
-  // an encoder for a few characters; the encoder for the rest. Returns the
-  // bytes written. A lone surrogate becomes U+FFFD, as the encoder has it.
-  function putShort(module, text) {
-    if (text.length > 32)
-      return encoder.encodeInto(text, inputView(module, shortAt, shortRoom)).written;
+  // A short text's UTF-8 written from byte `from` of the short text's room
+  // by hand, which is quicker than an encoder for a few characters; the
+  // encoder for the rest. Returns the bytes written. A lone surrogate
+  // becomes U+FFFD, as the encoder has it.
+  function putShort(module, text, from = 0) {
+    if (text.length > 32) {
+      const room = inputView(module, shortAt, shortRoom);
+      return encoder.encodeInto(text, from ? room.subarray(from) : room).written;
+    }
     const heap = heap8(module);
-    let at = shortAt;
+    let at = shortAt + from;
     for (let i = 0; i < text.length; ++i) {
       let c = text.charCodeAt(i);
       if (c < 0x80) {
@@ -142,7 +147,7 @@ function makeApi(load) {
       heap[at++] = 0x80 | ((c >> 6) & 0x3F);
       heap[at++] = 0x80 | (c & 0x3F);
     }
-    return at - shortAt;
+    return at - shortAt - from;
   }
 
   // Copies the texts into the module's input, UTF-8, each one's end after
@@ -266,6 +271,89 @@ function makeApi(load) {
     return run(text, false, options);
   }
 
+  function startFlag(options) {
+    const start = options.start === undefined ? false : options.start;
+    if (typeof start !== 'boolean')
+      throw new TypeError(`qorvane: start must be true or false, not ${start}`);
+    return start ? MATCH_AT_START : 0;
+  }
+
+  // The rule takes ASCII letters, digits, spaces and apostrophes, so the
+  // byte that it refuses comes after ASCII only: its offset is its index.
+  function queryError(query, offset) {
+    if (offset >= query.length)
+      return new Error('qorvane: the query has more than 255 letters and digits');
+    const c = query.codePointAt(offset);
+    return new Error(`qorvane: the query has ${JSON.stringify(String.fromCodePoint(c))} ` +
+      `(U+${c.toString(16).toUpperCase().padStart(4, '0')}) at index ${offset}, ` +
+      'which is no ASCII letter, digit, space or apostrophe');
+  }
+
+  // Searches texts (one, or an array when many) for query by the module,
+  // which finds the query first in its input and parses it once. Returns
+  // how many texts match; where a text matches, lastCall holds the span of
+  // its first match (with where) or the indices of the texts that match.
+  function search(query, texts, many, options, where) {
+    if (typeof query !== 'string')
+      throw new TypeError(`qorvane: the query must be a string, not ${typeof query}`);
+    if (many) texts.forEach(checkString);
+    else checkString(texts[0]);
+    const flags = startFlag(options);
+    const module = loaded();
+    let status;
+    if (!many && 3 * (query.length + texts[0].length) <= shortRoom) {
+      const queryBytes = putShort(module, query);
+      const textBytes = putShort(module, texts[0], queryBytes);
+      status = module._qorvane_js_search_one(queryBytes, textBytes, flags,
+        where ? 1 : 0, badText);
+    } else {
+      putTexts([query].concat(texts));
+      status = module._qorvane_js_search(flags, where ? 1 : 0, badText);
+    }
+    if (status === BAD_QUERY) throw queryError(query, heap32(module)[badText >> 2]);
+    if (status === OUT_OF_MEMORY) throw new RangeError('qorvane: out of memory');
+    if (status < 0) throw new Error(`qorvane: internal error ${status}`);
+    if (heap32(module)[lastCall + 3])
+      texts.forEach((text, i) => checkSurrogates(text, many ? i : undefined));
+    return status;
+  }
+
+  // The index in text after points code points from index i: the module
+  // counts code points, a string two UTF-16 units for one outside the BMP
+  // (always a pair: lone surrogates are refused).
+  function skipPoints(text, i, points) {
+    for (; points > 0; --points) {
+      const c = text.charCodeAt(i);
+      i += c >= 0xD800 && c <= 0xDBFF ? 2 : 1;
+    }
+    return i;
+  }
+
+  /** Where query first matches text, [begin, end] as string indices, or null. */
+  function match(text, query, options = {}) {
+    if (!search(query, [text], false, options, true)) return null;
+    const words = heap32(wasm);
+    const begin = skipPoints(text, 0, words[lastCall]);
+    return [begin, skipPoints(text, begin, words[lastCall + 1] - words[lastCall])];
+  }
+
+  /** Whether query matches text, without finding where. */
+  function matches(text, query, options = {}) {
+    return search(query, [text], false, options, false) > 0;
+  }
+
+  /** The texts that query matches, in their order. */
+  function filter(texts, query, options = {}) {
+    if (!Array.isArray(texts))
+      throw new TypeError(`qorvane: texts must be an array, not ${typeof texts}`);
+    const count = search(query, texts, true, options, false);
+    const words = heap32(wasm);
+    const at = words[lastCall] >> 2;
+    const found = new Array(count);
+    for (let i = 0; i < count; ++i) found[i] = texts[words[at + i]];
+    return found;
+  }
+
   /** A user's dictionary: a line per phrase, the phrase, a tab, its syllables. */
   function parseDictionary(text) {
     checkString(text);
@@ -283,8 +371,8 @@ function makeApi(load) {
   }
 
   return {
-    init, initials, code, parseDictionary, Dictionary, DictionaryError,
-    FULL_SYLLABLE, MARK_UNKNOWN, KEEP_ALL,
+    init, initials, code, match, matches, filter, parseDictionary, Dictionary,
+    DictionaryError, FULL_SYLLABLE, MARK_UNKNOWN, KEEP_ALL,
   };
 }
 

@@ -35,6 +35,26 @@ export declare function initials(texts: readonly string[], options?: InitialsOpt
 export declare function code(text: string, options?: CodeOptions): string;
 export declare function code(texts: readonly string[], options?: CodeOptions): string[];
 
+export interface MatchOptions {
+  /** The match starts at the text's first hanzi, letter or digit, not anywhere. */
+  start?: boolean;
+}
+
+/** Where a query of pinyin initials, whole syllables or both first matches
+ * text, by any reading of each hanzi, the last one also by a prefix:
+ * [begin, end) as string indices, or null. match('北京烤鸭', 'jky') gives
+ * [1, 4]. The query is ASCII letters, digits, spaces and apostrophes; any
+ * other character is an Error naming its index. */
+export declare function match(text: string, query: string,
+  options?: MatchOptions): [number, number] | null;
+
+/** Whether query matches text: match(...) !== null, without finding where. */
+export declare function matches(text: string, query: string, options?: MatchOptions): boolean;
+
+/** The texts that query matches, in their order. */
+export declare function filter(texts: readonly string[], query: string,
+  options?: MatchOptions): string[];
+
 /** A user's dictionary: a line per phrase, the phrase, a tab, its syllables. */
 export declare function parseDictionary(text: string): Dictionary;
 
@@ -53,6 +73,9 @@ declare const qorvane: {
   init: typeof init;
   initials: typeof initials;
   code: typeof code;
+  match: typeof match;
+  matches: typeof matches;
+  filter: typeof filter;
   parseDictionary: typeof parseDictionary;
   Dictionary: typeof Dictionary;
   DictionaryError: typeof DictionaryError;

@@ -20,7 +20,7 @@ async function load() {
 
 const qorvane = makeApi(load);
 export const {
-  init, initials, code, parseDictionary, Dictionary, DictionaryError,
-  FULL_SYLLABLE, MARK_UNKNOWN, KEEP_ALL,
+  init, initials, code, match, matches, filter, parseDictionary, Dictionary,
+  DictionaryError, FULL_SYLLABLE, MARK_UNKNOWN, KEEP_ALL,
 } = qorvane;
 export default qorvane;

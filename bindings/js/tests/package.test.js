@@ -1,6 +1,7 @@
 // The installed package in node, against pinyincode on the same texts: a
 // table of texts in every mode and under every option, arrays, a user's
-// dictionary and its errors, and the strings that have no UTF-8 form.
+// dictionary and its errors, and the strings that have no UTF-8 form; the
+// search by pinyin on a table of texts and queries, and its errors.
 //   PINYINCODE=build/cli/pinyincode node --test package.test.js
 // run from a folder where the package is installed (JsPackageTest.sh).
 'use strict';
@@ -87,4 +88,84 @@ test('a long text codes whole', async () => {
     qorvane.initials(piece).repeat(200000));
   assert.strictEqual(qorvane.code(piece.repeat(200000), { options: 1, readings: 'phrases' }),
     qorvane.code(piece, { options: 1, readings: 'phrases' }).repeat(200000));
+});
+
+// Text, query, options, and where the first match lies in string indices
+// (null: none). A character outside the BMP takes two of them.
+const matchCases = [
+  ['北京烤鸭', 'bjky', {}, [0, 4]],
+  ['北京烤鸭', "BeiJing Kao'ya", {}, [0, 4]],
+  ['北京烤鸭', 'jky', {}, [1, 4]],
+  ['北京烤鸭', 'jky', { start: true }, null],
+  ['北京烤鸭', 'bjkx', {}, null],
+  ['中国银行', 'zhongg', {}, [0, 2]], // still being typed
+  ['重庆火锅', 'cqhg', {}, [0, 4]],
+  ['重庆火锅', 'zqhg', {}, [0, 4]],
+  ['𠀀北京烤鸭', 'bjky', {}, [2, 6]],
+  ['😀😀 北京', 'bj', {}, [5, 7]],
+  ['😀北京', 'bj', { start: true }, null], // 😀 is the first, and takes no part
+  ['北😀京', 'bj', {}, null], // outside code page 936: breaks the run
+  ['iPhone 15 手机', '15sj', {}, [7, 12]],
+  ['北京', '', {}, [0, 0]],
+  ['', 'b', {}, null],
+];
+
+test('match and matches find the first run, in string indices', async () => {
+  await qorvane.init();
+  const long = '中国银行，abc'.repeat(2000);
+  const cases = [...matchCases,
+    [long + '😀北京', 'bj', {}, [long.length + 2, long.length + 4]],
+    [long, 'bj', {}, null]];
+  for (const [text, query, options, span] of cases) {
+    const where = `${text.slice(0, 20)} / ${query} ${JSON.stringify(options)}`;
+    assert.deepStrictEqual(qorvane.match(text, query, options), span, where);
+    assert.strictEqual(qorvane.matches(text, query, options), span !== null, where);
+  }
+  assert.deepStrictEqual(qorvane.match('北京烤鸭', 'jky'), [1, 4]);
+});
+
+test('filter keeps the texts that match, in their order, in one call', async () => {
+  await qorvane.init();
+  const texts = matchCases.map(([text]) => text);
+  for (const [, query, options] of matchCases)
+    assert.deepStrictEqual(qorvane.filter(texts, query, options),
+      texts.filter((text) => qorvane.matches(text, query, options)), query);
+  assert.deepStrictEqual(qorvane.filter(['重庆', '中国', '重庆', '𠀀中'], 'zq'),
+    ['重庆', '重庆']);
+  assert.deepStrictEqual(qorvane.filter([], 'bj'), []);
+  // Each name answers to its own initials and whole syllables from its start.
+  const names = ['中国银行', '重庆', '单雄信', '长孙无忌', '乐亭县的蚌埠市'];
+  for (const readings of modes.slice(0, 3))
+    for (const [options, code] of [[0, qorvane.initials], [1, qorvane.code]])
+      names.forEach((name) => {
+        const query = code(name, { readings, options }).toLowerCase();
+        assert.ok(qorvane.filter(names, query, { start: true }).includes(name),
+          `${name} / ${query}`);
+      });
+});
+
+test('a bad query, text or option is refused, saying which', async () => {
+  await qorvane.init();
+  const queries = [
+    ['bj-ky', /the query has "-" \(U\+002D\) at index 2, which is no ASCII letter/],
+    ['北京', /"北" \(U\+5317\) at index 0/],
+    ['bj😀', /"😀" \(U\+1F600\) at index 2/],
+    ['b\uD800', /\(U\+D800\) at index 1/],
+    ['a'.repeat(256), /more than 255 letters and digits/],
+  ];
+  for (const [query, message] of queries) {
+    assert.throws(() => qorvane.match('北京', query), message, query);
+    assert.throws(() => qorvane.matches('北京', query), message, query);
+    assert.throws(() => qorvane.filter(['北京'], query), message, query);
+  }
+  assert.strictEqual(qorvane.matches('a'.repeat(255), 'a'.repeat(255) + " ''"), true);
+  assert.throws(() => qorvane.match('a\uD800北京', 'bj'), /lone surrogate at index 1/);
+  assert.throws(() => qorvane.filter(['北京', '\uDC00北京'], 'bj'),
+    /text 1: a lone surrogate at index 0/);
+  assert.throws(() => qorvane.match(42, 'bj'), TypeError);
+  assert.throws(() => qorvane.match('北京', 42), /query must be a string/);
+  assert.throws(() => qorvane.filter('北京', 'bj'), /texts must be an array/);
+  assert.throws(() => qorvane.filter(['北京', 7], 'bj'), /text 1: a string is needed/);
+  assert.throws(() => qorvane.match('北京', 'bj', { start: 1 }), /start must be true or false/);
+  assert.deepStrictEqual(qorvane.filter(['上海', '北京'], 'bj'), ['北京']);
 });
