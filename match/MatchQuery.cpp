@@ -1,5 +1,7 @@
 #include "CompiledQuery.h"
 
+#include <vector>
+
 #include <qorvane/Match.h>
 
 namespace qorvane {
@@ -12,26 +14,54 @@ template <class Bits> Bits Bit(std::size_t q) {
     return Bits().set(q);
 }
 
+struct Spelling {
+  std::string_view text;
+  std::uint16_t syllable;
+};
+
+// Every spelling of every syllable by its first letter, and each
+// syllable's length: a query's letter is tried only against the spellings
+// it can start, so that parsing a query takes a microsecond or so, not the
+// tens that trying all 421 syllables at each letter took.
+struct SpellingIndex {
+  std::array<std::vector<Spelling>, 26> byFirstLetter;
+  std::array<std::uint8_t, kReadingSyllableCount + 1> length{};
+};
+
+const SpellingIndex& Spellings() {
+  static const SpellingIndex index = [] {
+    SpellingIndex index;
+    for (unsigned n = 1; n <= kReadingSyllableCount; ++n) {
+      const SyllableSpellings spellings = SpellingsOf(n);
+      index.length[n] = static_cast<std::uint8_t>(spellings.first.size());
+      for (const std::string_view text : {spellings.first, spellings.second})
+        if (!text.empty())
+          index.byFirstLetter[text[0] - 'a'].push_back(
+              {text, static_cast<std::uint16_t>(n)});
+    }
+    return index;
+  }();
+  return index;
+}
+
 template <class Bits>
 std::unique_ptr<QueryMasks<Bits>> MakeMasks(std::string_view letters) {
   auto masks = std::make_unique<QueryMasks<Bits>>();
+  const SpellingIndex& index = Spellings();
+  masks->length = index.length;
   const std::size_t m = letters.size();
-  for (std::size_t q = 0; q < m; ++q)
-    masks->symbol[QuerySymbol(letters[q])] |= Bit<Bits>(q);
   masks->done = Bit<Bits>(m);
-  for (unsigned n = 1; n <= kReadingSyllableCount; ++n) {
-    const SyllableSpellings spellings = SpellingsOf(n);
-    masks->length[n] = static_cast<std::uint8_t>(spellings.first.size());
-    for (const std::string_view spelling : {spellings.first, spellings.second}) {
-      if (spelling.empty())
-        continue;
-      for (std::size_t q = 0; q < m; ++q) {
-        const std::string_view rest = letters.substr(q);
-        if (rest.starts_with(spelling))
-          masks->whole[n] |= Bit<Bits>(q);
-        else if (rest.size() < spelling.size() && spelling.starts_with(rest))
-          masks->prefix[n] |= Bit<Bits>(q);
-      }
+  for (std::size_t q = 0; q < m; ++q) {
+    masks->symbol[QuerySymbol(letters[q])] |= Bit<Bits>(q);
+    if (letters[q] < 'a')
+      continue; // a digit starts no syllable
+    const std::string_view rest = letters.substr(q);
+    for (const Spelling& spelling : index.byFirstLetter[letters[q] - 'a']) {
+      if (rest.starts_with(spelling.text))
+        masks->whole[spelling.syllable] |= Bit<Bits>(q);
+      else if (rest.size() < spelling.text.size() &&
+               spelling.text.starts_with(rest))
+        masks->prefix[spelling.syllable] |= Bit<Bits>(q);
     }
   }
   return masks;

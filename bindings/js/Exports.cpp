@@ -126,14 +126,24 @@ int SearchTexts(const char* base, const std::uint32_t* ends, std::size_t count,
   if (count == 0)
     return QORVANE_INVALID_ARGUMENT;
   try {
-    std::size_t offset = 0;
-    const std::unique_ptr<qorvane_query, void (*)(qorvane_query*)> query(
-        qorvane_query_new(base, ends[0], &offset), qorvane_query_free);
-    if (!query) {
-      if (offset == SIZE_MAX)
-        return QORVANE_OUT_OF_MEMORY;
-      *bad = static_cast<std::uint32_t>(offset);
-      return kBadQuery;
+    // The last query is kept parsed: a caller that matches text after text
+    // by the same query, as a search box does, parses it once.
+    static std::string lastQueryText;
+    static std::unique_ptr<qorvane_query, void (*)(qorvane_query*)> query(
+        nullptr, qorvane_query_free);
+    const std::string_view queryText(base, ends[0]);
+    if (!query || queryText != lastQueryText) {
+      std::size_t offset = 0;
+      std::unique_ptr<qorvane_query, void (*)(qorvane_query*)> parsed(
+          qorvane_query_new(base, ends[0], &offset), qorvane_query_free);
+      if (!parsed) {
+        if (offset == SIZE_MAX)
+          return QORVANE_OUT_OF_MEMORY;
+        *bad = static_cast<std::uint32_t>(offset);
+        return kBadQuery;
+      }
+      lastQueryText = queryText;
+      query = std::move(parsed);
     }
     matched.clear();
     std::size_t begin = 0, end = 0;
