@@ -86,6 +86,11 @@ function makeApi(load) {
       throw new TypeError(`qorvane: ${item === undefined ? '' : `text ${item}: `}` +
         `a string is needed, not ${typeof text}`);
   }
+  // A plain loop: forEach's call a text costs more than a name's search.
+  function checkStrings(texts) {
+    for (let i = 0; i < texts.length; ++i)
+      if (typeof texts[i] !== 'string') checkString(texts[i], i);
+  }
 
   // Views of the module's memory, made again when its memory grows (which
   // leaves the old ones empty) or, for the input, when it moves.
@@ -108,17 +113,10 @@ function makeApi(load) {
     return view;
   }
 
-  // A short text's UTF-8 written from byte `from` of the short text's room
-  // by hand, which is quicker than an encoder for a few characters; the
-  // encoder for the rest. Returns the bytes written. A lone surrogate
-  // becomes U+FFFD, as the encoder has it.
-  function putShort(module, text, from = 0) {
-    if (text.length > 32) {
-      const room = inputView(module, shortAt, shortRoom);
-      return encoder.encodeInto(text, from ? room.subarray(from) : room).written;
-    }
-    const heap = heap8(module);
-    let at = shortAt + from;
+  // Writes a short text's UTF-8 into heap at `at` by hand, which is quicker
+  // than an encoder for a few characters; returns where it ended. A lone
+  // surrogate becomes U+FFFD, as the encoder has it.
+  function writeShort(heap, at, text) {
     for (let i = 0; i < text.length; ++i) {
       let c = text.charCodeAt(i);
       if (c < 0x80) {
@@ -147,23 +145,42 @@ function makeApi(load) {
       heap[at++] = 0x80 | ((c >> 6) & 0x3F);
       heap[at++] = 0x80 | (c & 0x3F);
     }
-    return at - shortAt - from;
+    return at;
+  }
+
+  // A short text's UTF-8 written from byte `from` of the short text's room;
+  // returns the bytes written.
+  function putShort(module, text, from = 0) {
+    if (text.length > 32) {
+      const room = inputView(module, shortAt, shortRoom);
+      return encoder.encodeInto(text, from ? room.subarray(from) : room).written;
+    }
+    return writeShort(heap8(module), shortAt + from, text) - shortAt - from;
   }
 
   // Copies the texts into the module's input, UTF-8, each one's end after
-  // it; a UTF-16 unit takes at most three bytes.
-  function putTexts(texts) {
+  // it, after first (a query) where there is one; a UTF-16 unit takes at
+  // most three bytes. Short texts, names, are written by hand: an encoder
+  // call and a view for each cost more than the name.
+  function putTexts(texts, first) {
     const module = loaded();
-    let room = 0;
-    for (const text of texts) room += 3 * text.length;
-    const at = module._qorvane_js_input(room, texts.length);
+    const all = first === undefined ? texts.length : texts.length + 1;
+    let room = first === undefined ? 0 : 3 * first.length;
+    for (let i = 0; i < texts.length; ++i) room += 3 * texts[i].length;
+    const at = module._qorvane_js_input(room, all);
     if (!at) throw new RangeError('qorvane: out of memory');
     const bytes = inputView(module, at, room);
+    const heap = heap8(module);
     const endsAt = module._qorvane_js_input_ends() >> 2;
     const ends = module.HEAPU32;
+    const skip = all - texts.length;
     let used = 0;
-    for (let i = 0; i < texts.length; ++i) {
-      used += encoder.encodeInto(texts[i], used ? bytes.subarray(used) : bytes).written;
+    for (let i = 0; i < all; ++i) {
+      const text = i < skip ? first : texts[i - skip];
+      if (text.length <= 32)
+        used = writeShort(heap, at + used, text) - at;
+      else
+        used += encoder.encodeInto(text, used ? bytes.subarray(used) : bytes).written;
       ends[endsAt + i] = used;
     }
   }
@@ -213,7 +230,7 @@ function makeApi(load) {
   function run(input, initials, options) {
     const many = Array.isArray(input);
     const texts = many ? input : [input];
-    if (many) texts.forEach(checkString);
+    if (many) checkStrings(texts);
     else checkString(input);
     const mode = readings(options);
     const dictionary = dictionaryOf(options, mode);
@@ -296,7 +313,7 @@ function makeApi(load) {
   function search(query, texts, many, options, where) {
     if (typeof query !== 'string')
       throw new TypeError(`qorvane: the query must be a string, not ${typeof query}`);
-    if (many) texts.forEach(checkString);
+    if (many) checkStrings(texts);
     else checkString(texts[0]);
     const flags = startFlag(options);
     const module = loaded();
@@ -307,7 +324,7 @@ function makeApi(load) {
       status = module._qorvane_js_search_one(queryBytes, textBytes, flags,
         where ? 1 : 0, badText);
     } else {
-      putTexts([query].concat(texts));
+      putTexts(texts, query);
       status = module._qorvane_js_search(flags, where ? 1 : 0, badText);
     }
     if (status === BAD_QUERY) throw queryError(query, heap32(module)[badText >> 2]);
