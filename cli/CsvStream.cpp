@@ -4,6 +4,7 @@
 
 #include <istream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct CsvCoder {
   bool crEnded = false; // the row ended at CR; an LF may follow
   std::uint64_t number = 1; // the row's number, the header's being 1
   std::string code{}, gbk{}, gbkCode{}; // reused from row to row
+  const MatchSettings* match = nullptr; // searching, not coding: --match
+  std::uint64_t selected = 0;           // rows the search selected
+  bool markHeld = false; // the byte-order mark, until a searched row is written
 };
 
 bool IsHeader(const CsvCoder& coder) {
@@ -115,9 +119,48 @@ void AppendRowWithField(std::string_view fields, std::string_view field,
   out += lineEnd;
 }
 
+// Writes the row as it was read, the byte-order mark before the first.
+void AppendRowAsRead(CsvCoder& coder) {
+  if (coder.markHeld) {
+    coder.output.buffer += kByteOrderMark;
+    coder.markHeld = false;
+  }
+  coder.output.buffer += coder.row;
+}
+
+// Selects the row, when it matches or with --invert-match when it does
+// not, and writes it unless only the selected rows are counted.
+void SelectRow(CsvCoder& coder, bool matches) {
+  if (matches == coder.match->invert)
+    return;
+  ++coder.selected;
+  if (!coder.match->count)
+    AppendRowAsRead(coder);
+}
+
+// Searches the row's field, which must be there and be valid text; a row
+// whose field is not is named and taken as not matching.
+void SearchRow(CsvCoder& coder) {
+  const std::string field = std::to_string(coder.column + 1);
+  if (coder.fields <= coder.column) {
+    Refuse(coder.output, "row", coder.number,
+           "no field " + field + ", taken as not matching");
+    return SelectRow(coder, false);
+  }
+  const std::size_t bad =
+      coder.settings.gbk ? std::string::npos : FindInvalidUtf8(coder.value);
+  if (bad != std::string::npos)
+    Refuse(coder.output, "row", coder.number,
+           "field " + field + ": " + DecodeError(coder.settings, bad + 1) +
+               ", taken as not matching");
+  SelectRow(coder, bad == std::string::npos &&
+                       TextMatches(*coder.match, coder.value, coder.gbk));
+}
+
 // Writes the row, whose last lineEnd bytes are its line end, with its code
-// added, or an empty field where it cannot be coded. Returns why the
-// header cannot be used, or empty.
+// added, or an empty field where it cannot be coded; or when searching, as
+// it was if it is selected. Returns why the header cannot be used, or
+// empty.
 std::string WriteRow(CsvCoder& coder, std::size_t lineEnd) {
   EndField(coder); // the row's last field ends with the row
   const std::string_view row(coder.row);
@@ -129,7 +172,12 @@ std::string WriteRow(CsvCoder& coder, std::size_t lineEnd) {
     std::string why = FindColumn(coder);
     if (!why.empty())
       return why;
-    AppendRowWithField(fields, coder.csv.headerName, end, delimiter, out);
+    if (!coder.match)
+      AppendRowWithField(fields, coder.csv.headerName, end, delimiter, out);
+    else if (!coder.match->count)
+      AppendRowAsRead(coder); // the header is kept
+  } else if (coder.match) {
+    SearchRow(coder);
   } else if (coder.fields <= coder.column) {
     AppendRowWithField(fields, {}, end, delimiter, out);
     Refuse(coder.output, "row", coder.number,
@@ -233,6 +281,93 @@ std::string ReadRows(CsvCoder& coder, std::string_view block) {
   return {};
 }
 
+// Reads the rows of the input into the coder, which writes them; returns
+// the result when the run stops short, else nullopt, the summary being
+// still to write.
+std::optional<StreamResult>
+ReadInput(CsvCoder& coder, const StreamSettings& stream, StreamInput& source) {
+  StreamOutput& output = coder.output;
+  const CsvSettings& csv = coder.csv;
+  const auto refuseHeader = [&](const std::string& why) {
+    output.err << "pinyincode: row 1: " << why << " (see pinyincode --help)\n";
+    return StreamResult{2, false};
+  };
+  const auto stopForMemory = [&] {
+    Report(output, "row", coder.number, "out of memory, stopped");
+    return StreamResult{1, false};
+  };
+
+  std::string input(stream.blockSize, '\0');
+  std::string start{}; // the first bytes, while they may be a byte-order mark
+  bool atStart = !coder.settings.gbk;
+  try {
+    for (;;) {
+      const std::size_t count = ReadBlock(source, input.data(), input.size());
+      std::string_view block(input.data(), count);
+      if (atStart) {
+        start += block;
+        if (count > 0 && MayBeByteOrderMark(start))
+          continue;
+        atStart = false;
+        if (start.starts_with(kByteOrderMark)) {
+          if (coder.match)
+            coder.markHeld = true;
+          else
+            output.buffer += kByteOrderMark;
+          start.erase(0, kByteOrderMark.size());
+        }
+        block = start;
+      }
+      const std::string why = ReadRows(coder, block);
+      if (!why.empty())
+        return refuseHeader(why);
+      // Nothing is written before the header is known to name the field:
+      // a refused header leaves the output empty.
+      const bool headerDone = !csv.header || coder.number > 1;
+      if (headerDone &&
+          (output.buffer.size() >= stream.blockSize || stream.interactive))
+        if (!WriteOut(output, stream.interactive))
+          return StreamResult{1, false};
+      if (count == 0)
+        break;
+    }
+    if (ReadFailed(source)) {
+      Report(output, "row", coder.number, ReadFailure(source));
+      return StreamResult{1, false};
+    }
+    if (coder.crEnded || !coder.row.empty()) {
+      if (coder.state == FieldState::kQuoted && coder.match) {
+        Refuse(output, "row", coder.number,
+               "quote not closed at the end of the input, taken as not "
+               "matching");
+        if (!IsHeader(coder))
+          SelectRow(coder, false);
+      } else if (coder.state == FieldState::kQuoted) {
+        // Everything after the quote is the field: the row goes out as it
+        // came, since no field can be added after it.
+        output.buffer += coder.row;
+        Refuse(output, "row", coder.number,
+               "quote not closed at the end of the input, written unchanged");
+      } else {
+        const std::string why = WriteRow(
+            coder, coder.crEnded ? (coder.row.ends_with("\r\n") ? 2 : 1) : 0);
+        if (!why.empty())
+          return refuseHeader(why);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return stopForMemory();
+  } catch (const std::exception& e) {
+    Report(output, "row", coder.number, std::string(e.what()) + ", stopped");
+    return StreamResult{1, false};
+  }
+  return std::nullopt;
+}
+
+std::size_t FirstColumn(const CsvSettings& csv) {
+  return csv.columnName.empty() ? csv.column - 1 : SIZE_MAX;
+}
+
 } // namespace
 
 void AppendCsvField(std::string_view field, char delimiter, std::string& out) {
@@ -257,74 +392,29 @@ StreamResult CodeCsvStream(const CodeSettings& settings, const CsvSettings& csv,
   StreamOutput output{out, err, stream.utf16, stream.bigEndian};
   StreamInput source{in, stream};
   output.hint = stream.hint;
-  CsvCoder coder{settings, csv, output,
-                 csv.columnName.empty() ? csv.column - 1 : SIZE_MAX};
-
-  const auto refuseHeader = [&](const std::string& why) {
-    err << "pinyincode: row 1: " << why << " (see pinyincode --help)\n";
-    return StreamResult{2, false};
-  };
-  const auto stopForMemory = [&] {
-    Report(output, "row", coder.number, "out of memory, stopped");
-    return StreamResult{1, false};
-  };
-
-  std::string input(stream.blockSize, '\0');
-  std::string start{}; // the first bytes, while they may be a byte-order mark
-  bool atStart = !settings.gbk;
-  try {
-    for (;;) {
-      const std::size_t count = ReadBlock(source, input.data(), input.size());
-      std::string_view block(input.data(), count);
-      if (atStart) {
-        start += block;
-        if (count > 0 && MayBeByteOrderMark(start))
-          continue;
-        atStart = false;
-        if (start.starts_with(kByteOrderMark)) {
-          output.buffer += kByteOrderMark;
-          start.erase(0, kByteOrderMark.size());
-        }
-        block = start;
-      }
-      const std::string why = ReadRows(coder, block);
-      if (!why.empty())
-        return refuseHeader(why);
-      // Nothing is written before the header is known to name the field:
-      // a refused header leaves the output empty.
-      const bool headerDone = !csv.header || coder.number > 1;
-      if (headerDone &&
-          (output.buffer.size() >= stream.blockSize || stream.interactive))
-        if (!WriteOut(output, stream.interactive))
-          return {1, false};
-      if (count == 0)
-        break;
-    }
-    if (ReadFailed(source)) {
-      Report(output, "row", coder.number, ReadFailure(source));
-      return {1, false};
-    }
-    if (coder.crEnded || !coder.row.empty()) {
-      if (coder.state == FieldState::kQuoted) {
-        // Everything after the quote is the field: the row goes out as it
-        // came, since no field can be added after it.
-        output.buffer += coder.row;
-        Refuse(output, "row", coder.number,
-               "quote not closed at the end of the input, written unchanged");
-      } else {
-        const std::string why = WriteRow(
-            coder, coder.crEnded ? (coder.row.ends_with("\r\n") ? 2 : 1) : 0);
-        if (!why.empty())
-          return refuseHeader(why);
-      }
-    }
-  } catch (const std::bad_alloc&) {
-    return stopForMemory();
-  } catch (const std::exception& e) {
-    Report(output, "row", coder.number, std::string(e.what()) + ", stopped");
-    return {1, false};
-  }
+  CsvCoder coder{settings, csv, output, FirstColumn(csv)};
+  if (const std::optional<StreamResult> stopped =
+          ReadInput(coder, stream, source))
+    return *stopped;
   return Finish(output, "rows");
+}
+
+StreamResult MatchCsvStream(const MatchSettings& settings,
+                            const CsvSettings& csv,
+                            const StreamSettings& stream, std::istream& in,
+                            std::ostream& out, std::ostream& err) {
+  StreamOutput output{out, err, stream.utf16 && !settings.count,
+                      stream.bigEndian};
+  StreamInput source{in, stream};
+  output.hint = stream.hint;
+  CsvCoder coder{settings.text, csv, output, FirstColumn(csv)};
+  coder.match = &settings;
+  if (ReadInput(coder, stream, source))
+    return {2, false};
+  if (settings.count)
+    output.buffer += std::to_string(coder.selected) + '\n';
+  const StreamResult result = Finish(output, "rows");
+  return {SearchStatus(!result.complete, coder.selected), result.complete};
 }
 
 } // namespace qorvane

@@ -2,6 +2,7 @@
 
 #include "StreamIo.h"
 #include "TextCode.h"
+#include "TextMatch.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -33,6 +34,18 @@ struct CsvSettings {
 StreamResult CodeCsvStream(const CodeSettings& settings, const CsvSettings& csv,
                            const StreamSettings& stream, std::istream& in,
                            std::ostream& out, std::ostream& err);
+
+/// Searches the rows as MatchLineStream searches lines, by their field
+/// number column: writes each row selected as it was read, the header row
+/// too when there is one (but with count); a row without that field, or
+/// whose field is not of the encoding, is named and taken as not matching,
+/// as is one whose quote is still open at the end of the input. The
+/// status is grep's: 0 when a row was selected, 1 when none was, 2 when the
+/// header lacks the field or the input or output failed.
+StreamResult MatchCsvStream(const MatchSettings& settings,
+                            const CsvSettings& csv,
+                            const StreamSettings& stream, std::istream& in,
+                            std::ostream& out, std::ostream& err);
 
 /// The field as a CSV writer must write it: as it is, or in quotes with its
 /// quotes doubled when it holds the delimiter, a quote, CR or LF.

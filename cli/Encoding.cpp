@@ -195,6 +195,15 @@ bool HasFourByteSequence(std::string_view gb18030) {
          ForEachFourByte(gb18030, [](std::size_t) { return true; });
 }
 
+std::size_t Gb18030CharLength(std::string_view gb18030, std::size_t pos) {
+  if (IsFourByteAt(gb18030, pos))
+    return 4;
+  return IsLead(Byte(gb18030, pos)) && pos + 1 < gb18030.size() &&
+                 Byte(gb18030, pos + 1) >= 0x40
+             ? 2
+             : 1;
+}
+
 void AppendGbkFromGb18030(std::string_view gb18030, std::string& gbk) {
   std::size_t copied = 0;
   ForEachFourByte(gb18030, [&](std::size_t pos) {

@@ -56,6 +56,11 @@ bool LooksLikeUtf8(std::string_view start);
 /// Whether GB18030 text holds a four-byte sequence.
 bool HasFourByteSequence(std::string_view gb18030);
 
+/// The length of the GB18030 character at gb18030[pos]: 4 for a four-byte
+/// sequence, else 1 or 2 as GBK splits it, as AppendGbkFromGb18030 finds
+/// them.
+std::size_t Gb18030CharLength(std::string_view gb18030, std::size_t pos);
+
 /// Appends GB18030 text to gbk with each four-byte sequence, a character
 /// outside GBK, as "?": the same as UTF-8 text gives for a character that
 /// code page 936 lacks.

@@ -62,30 +62,6 @@ bool MayCodeLineBreaks(const CodeSettings& settings) {
   return !settings.options || (*settings.options & pcKeepAll);
 }
 
-// A line's text and its line end, LF or CR LF, or none where text ends
-// first.
-struct Line {
-  std::string_view text;
-  std::string_view end;
-};
-
-// Takes the first line off text.
-Line TakeLine(std::string_view& text) {
-  const std::size_t lf = text.find('\n');
-  Line line{text.substr(0, lf), {}};
-  if (lf == std::string_view::npos) {
-    text = {};
-    return line;
-  }
-  line.end = text.substr(lf, 1);
-  if (line.text.ends_with('\r')) {
-    line.text.remove_suffix(1);
-    line.end = text.substr(lf - 1, 2);
-  }
-  text.remove_prefix(lf + 1);
-  return line;
-}
-
 // The pinyin code of each GBK line of text with its line end: the cut to
 // --max-len and the dropped control bytes apply to each line on its own.
 void AppendLineCodes(const CodeSettings& settings, std::string_view text,

@@ -4,11 +4,13 @@
 #include "DictionaryFile.h"
 #include "Encoding.h"
 #include "LineStream.h"
+#include "MatchStream.h"
 #include "OutputFile.h"
 #include "Platform.h"
 #include "TextCode.h"
 
 #include <qorvane/CodePage936.h>
+#include <qorvane/Match.h>
 
 #include <cerrno>
 #include <charconv>
@@ -32,10 +34,12 @@ constexpr std::string_view kUsage =
     "Usage: pinyincode [OPTIONS] [TEXT...]\n"
     "       pinyincode [OPTIONS] [-i FILE] [-o FILE]\n"
     "       pinyincode --csv|--tsv [--column N|NAME] [--header "
-    "[--header-name NAME]] [OPTIONS]\n";
+    "[--header-name NAME]] [OPTIONS]\n"
+    "       pinyincode --match QUERY [--csv|--tsv [--column N|NAME] "
+    "[--header]] [SEARCH OPTIONS]\n";
 
 constexpr std::string_view kHelp = R"(
-Gives the pinyin code of Chinese text.
+Gives the pinyin code of Chinese text, or searches it by pinyin.
 
 Without --options, each text becomes its initials code, the one the window's
 "转换" command gives: 中国abc 123 gives ZGabc 123. A GB 2312 level-1 hanzi gives
@@ -59,6 +63,15 @@ With --readings M, hanzi are read in context instead (with or without
            the legacy code first, then the phrases code; at most 16, comma-
            joined: 重庆 gives ZQ,CQ
 
+With --match QUERY, the input is searched instead of coded, as grep
+searches it: the lines that QUERY spells in pinyin are printed as they were
+read, in order. QUERY is ASCII. Each hanzi of a run of the line takes from
+it an initial or a whole syllable, by any of its readings, the last one
+also the start of one: 重庆火锅 answers to cqhg, zqhg, chongqinghg and
+chongq; letters and digits take themselves, in either case; spaces,
+punctuation and symbols are passed over. Spaces and apostrophes in QUERY
+are left out (xi'an is xian, and finds 西安 and 先).
+
 Options:
   --options N       code with these option bits, 0 to 7
   --max-len M       cut each result to M bytes, 1 or more (with --options
@@ -69,8 +82,8 @@ Options:
   -o, --output F    write the file F instead of standard output
   --csv             read the input as CSV and add a field to each row
   --tsv             the same for tab-separated text
-  --column N|NAME   the field to code, counted from 1 (default: 1), or with
-                    --header the header field of that name
+  --column N|NAME   the field to code or search, counted from 1 (default:
+                    1), or with --header the header field of that name
   --header          the first row names the fields: it gets the added
                     field's name instead of a code
   --header-name S   the added field's name in the header (default: 拼音码)
@@ -85,6 +98,13 @@ Options:
                     the dictionary's own encoding, whatever --encoding says:
                     auto (the default: a byte-order mark, else UTF-8 when the
                     file is valid UTF-8, else GBK), utf-8 or gbk
+  --match Q         print the lines that the pinyin query Q matches
+  --match-start     the match starts at the line's first letter, digit or
+                    hanzi (bj finds 北京烤鸭, not 老北京)
+  --invert-match    print the lines that do not match
+  --count           print only how many lines or rows would be printed
+  --only-matching   print only the matched part of each line, the first
+                    match, with the line's end
   --version         show the version
   -h, --help        show this help
   --                end of options
@@ -122,13 +142,23 @@ still open at the end of the input is written unchanged and named. A blank
 line is a row of one empty field. A header name is matched as it is, or
 else without spaces around it.
 
+With --match and --csv or --tsv, the field that --column names is searched
+and each row selected is written as it was read, after the header row with
+--header. A line or field that is not valid UTF-8 is named on standard
+error and taken as not matching, so that --invert-match prints it, and so
+is a row without the field. --count prints its number in ASCII, whatever
+the encoding; a byte-order mark goes before the first line printed.
+
 With -o, the output goes to a temporary file beside F, which replaces F
 only when every line or row was written; a run that stops early (a read or
 write error) leaves F as it was.
 
 Exit status: 0 on success, 1 when a line or row was refused or the input
 or output failed, 2 for a bad command line or a header without the field
-that --column names.
+that --column names. With --match, grep's: 0 when a line or row was
+printed (or counted), 1 when none was, 2 on an error: a bad query or
+command line, a header without the field, a line too long for the memory,
+or the input or output failing.
 )";
 
 struct Settings {
@@ -147,6 +177,13 @@ struct Settings {
   std::optional<std::string> input, output;
   std::optional<DictionaryEncoding> dictionaryEncoding;
   std::vector<std::string> texts;
+  bool readingsGiven = false;
+  std::optional<std::string> match; // the query as given
+  std::optional<MatchQuery> query;  // and parsed
+  bool matchStart = false;
+  bool invertMatch = false;
+  bool count = false;
+  bool onlyMatching = false;
 };
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) {
@@ -164,11 +201,47 @@ std::string ValueOption(const std::string& name) {
     return "--input";
   if (name == "-o")
     return "--output";
-  for (const char* option : {"--options", "--max-len", "--encoding", "--column",
-                             "--header-name", "--readings", "--dictionary",
-                             "--dictionary-encoding", "--input", "--output"})
+  for (const char* option :
+       {"--options", "--max-len", "--encoding", "--column", "--header-name",
+        "--readings", "--dictionary", "--dictionary-encoding", "--input",
+        "--output", "--match"})
     if (name == option)
       return name;
+  return {};
+}
+
+// Why the search's options do not go together, or empty: --match searches
+// the input and codes nothing, and --only-matching prints part of a line.
+std::string CheckSearch(const Settings& settings) {
+  if (!settings.match)
+    return settings.matchStart || settings.invertMatch || settings.count ||
+                   settings.onlyMatching
+               ? "--match-start, --invert-match, --count and "
+                 "--only-matching need --match"
+               : "";
+  if (!settings.texts.empty())
+    return "--match searches the input (standard input or -i FILE), not "
+           "TEXT arguments";
+  const std::pair<bool, const char*> coding[] = {
+      {settings.options.has_value(), "--options"},
+      {settings.maxLen.has_value(), "--max-len"},
+      {settings.readingsGiven, "--readings"},
+      {settings.dictionary.has_value(), "--dictionary"},
+      {settings.dictionaryEncoding.has_value(), "--dictionary-encoding"},
+      {settings.headerName.has_value(), "--header-name"},
+  };
+  for (const auto& [given, option] : coding)
+    if (given)
+      return std::string("--match searches and codes nothing: ") + option +
+             " does not apply";
+  if (settings.onlyMatching && settings.invertMatch)
+    return "--only-matching and --invert-match exclude each other: a line "
+           "that does not match has no matched part";
+  if (settings.onlyMatching && settings.count)
+    return "--only-matching and --count exclude each other";
+  if (settings.onlyMatching && settings.csvDelimiter)
+    return "--only-matching prints part of a line; with --csv or --tsv "
+           "whole rows are printed";
   return {};
 }
 
@@ -205,6 +278,14 @@ std::string ParseArgs(const std::vector<std::string>& args,
       settings.header = true;
       continue;
     }
+    if (bool* flag = arg == "--match-start"     ? &settings.matchStart
+                     : arg == "--invert-match"  ? &settings.invertMatch
+                     : arg == "--count"         ? &settings.count
+                     : arg == "--only-matching" ? &settings.onlyMatching
+                                                : nullptr) {
+      *flag = true;
+      continue;
+    }
     std::string given = arg, value;
     const std::size_t equals = arg.find('=');
     const bool inlineValue = equals != std::string::npos && arg[1] == '-';
@@ -235,10 +316,15 @@ std::string ParseArgs(const std::vector<std::string>& args,
         return "--readings must be legacy, phrases, names or all, not '" +
                value + "'";
       settings.readings = *mode;
+      settings.readingsGiven = true;
       continue;
     }
     if (name == "--dictionary") {
       settings.dictionary = value;
+      continue;
+    }
+    if (name == "--match") {
+      settings.match = value;
       continue;
     }
     if (name == "--input" || name == "--output") {
@@ -270,6 +356,9 @@ std::string ParseArgs(const std::vector<std::string>& args,
       settings.maxLen = number;
     }
   }
+  std::string error = CheckSearch(settings);
+  if (!error.empty())
+    return error;
   if (settings.maxLen && !settings.options)
     return "--max-len needs --options: the initials code has no limit";
   if (!settings.csvDelimiter) {
@@ -286,6 +375,12 @@ std::string ParseArgs(const std::vector<std::string>& args,
     return "--dictionary needs --readings phrases, names or all";
   if (settings.dictionaryEncoding && !settings.dictionary)
     return "--dictionary-encoding needs --dictionary";
+  if (settings.match) {
+    MatchQueryError why;
+    settings.query = ParseMatchQuery(*settings.match, &why);
+    if (!settings.query)
+      return "--match '" + *settings.match + "': " + why.message;
+  }
   return {};
 }
 
@@ -413,10 +508,11 @@ StreamResult CodeTexts(const Settings& settings,
   return Finish(output, "arguments");
 }
 
-// Codes the input as lines, or as CSV or TSV rows.
-StreamResult CodeInput(const Settings& settings, CsvSettings csv,
-                       const UserDictionary* dictionary, std::istream& in,
-                       std::ostream& out, std::ostream& err, bool interactive) {
+// Reads the start of the input and chooses its encoding: the settings of
+// the stream; code gets those of the text.
+StreamSettings StartInput(const Settings& settings, std::istream& in,
+                          std::ostream& err, bool interactive,
+                          CodeSettings& code) {
   StreamSettings stream;
   stream.interactive = interactive;
   if (!interactive)
@@ -425,21 +521,54 @@ StreamResult CodeInput(const Settings& settings, CsvSettings csv,
       GetEncoding(settings, stream.ahead, interactive, err, stream.hint);
   stream.utf16 = encoding.encoding == Encoding::kUtf16;
   stream.bigEndian = encoding.bigEndian;
-  CodeSettings code = GetCodeSettings(settings, encoding);
-  code.dictionary = dictionary;
-  if (!settings.csvDelimiter)
-    return CodeLineStream(code, stream, in, out, err);
+  code = GetCodeSettings(settings, encoding);
+  return stream;
+}
+
+// Turns the names given for CSV into the data's encoding; reports on err
+// and returns false when one cannot be.
+bool NamesInDataEncoding(const CodeSettings& code, CsvSettings& csv,
+                         std::ostream& err) {
   std::string error;
   if (code.gbk) {
     error = ToGbk("--header-name", csv.headerName);
     if (error.empty())
       error = ToGbk("--column", csv.columnName);
   }
-  if (!error.empty()) {
+  if (!error.empty())
     err << "pinyincode: " << error << " (see pinyincode --help)\n";
+  return error.empty();
+}
+
+// Codes the input as lines, or as CSV or TSV rows.
+StreamResult CodeInput(const Settings& settings, CsvSettings csv,
+                       const UserDictionary* dictionary, std::istream& in,
+                       std::ostream& out, std::ostream& err, bool interactive) {
+  CodeSettings code;
+  const StreamSettings stream =
+      StartInput(settings, in, err, interactive, code);
+  code.dictionary = dictionary;
+  if (!settings.csvDelimiter)
+    return CodeLineStream(code, stream, in, out, err);
+  if (!NamesInDataEncoding(code, csv, err))
     return {2, false};
-  }
   return CodeCsvStream(code, csv, stream, in, out, err);
+}
+
+// Searches the input's lines, or its CSV or TSV rows, for the query.
+StreamResult SearchInput(const Settings& settings, CsvSettings csv,
+                         std::istream& in, std::ostream& out, std::ostream& err,
+                         bool interactive) {
+  MatchSettings match{
+      *settings.query, settings.matchStart ? kMatchAtStart : kMatchAnywhere,
+      settings.invertMatch, settings.count, settings.onlyMatching};
+  const StreamSettings stream =
+      StartInput(settings, in, err, interactive, match.text);
+  if (!settings.csvDelimiter)
+    return MatchLineStream(match, stream, in, out, err);
+  if (!NamesInDataEncoding(match.text, csv, err))
+    return {2, false};
+  return MatchCsvStream(match, csv, stream, in, out, err);
 }
 
 } // namespace
@@ -472,6 +601,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
       return 2; // before anything is coded
   }
 
+  // A search fails as grep does, with 2; 1 tells that nothing matched.
+  const int failed = settings.match ? 2 : 1;
   std::ifstream inputFile;
   std::istream* input = &in;
   bool interactive = inputIsTerminal;
@@ -480,7 +611,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
     if (!inputFile) {
       err << "pinyincode: " << *settings.input
           << ": cannot read it: " << std::strerror(errno) << '\n';
-      return 1;
+      return failed;
     }
     input = &inputFile;
     interactive = false;
@@ -490,14 +621,16 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
   if (settings.output) {
     if (!OpenOutputFile(*settings.output, outputFile, error)) {
       err << "pinyincode: " << error << '\n';
-      return 1;
+      return failed;
     }
     output = &outputFile.stream;
   }
 
   const UserDictionary* words = dictionary ? &*dictionary : nullptr;
   const StreamResult result =
-      settings.texts.empty()
+      settings.match
+          ? SearchInput(settings, csv, *input, *output, err, interactive)
+      : settings.texts.empty()
           ? CodeInput(settings, csv, words, *input, *output, err, interactive)
           : CodeTexts(settings, words, *output, err);
 
@@ -506,7 +639,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
     if (!CloseOutputFile(outputFile, keep, error)) {
       err << "pinyincode: " << error
           << (outputFile.tempPath.empty() ? "\n" : "; it is left as it was\n");
-      return 1;
+      return failed;
     }
     if (!keep && !outputFile.tempPath.empty())
       err << "pinyincode: " << *settings.output << " is left as it was\n";

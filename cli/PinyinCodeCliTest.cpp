@@ -236,6 +236,19 @@ TEST(PinyinCodeCliTest, RefusesBadCommandLines) {
       {"--dictionary-encoding", "gbk", "--readings", "phrases", "中"},
       {"--readings", "phrases", "--dictionary", "x.txt",
        "--dictionary-encoding", "latin1"},
+      {"--count"},
+      {"--invert-match", "--csv"},
+      {"--match"},
+      {"--match", "bj", "北京"},
+      {"--match", "bj", "--options", "1"},
+      {"--match", "bj", "--max-len", "3", "--options", "1"},
+      {"--match", "bj", "--readings", "legacy"},
+      {"--match", "bj", "--readings", "phrases", "--dictionary", "x.txt"},
+      {"--match", "bj", "--csv", "--header", "--header-name", "代码"},
+      {"--match", "bj", "--only-matching", "--invert-match"},
+      {"--match", "bj", "--only-matching", "--count"},
+      {"--match", "bj", "--only-matching", "--tsv"},
+      {"--match", "bj", "--column", "2"},
   };
   for (const auto& args : bad) {
     const CliRun run = RunWith(args);
@@ -252,7 +265,8 @@ TEST(PinyinCodeCliTest, HelpNamesEveryFlag) {
        {"--options", "--max-len", "--encoding", "gbk", "utf-8", "gb18030",
         "utf-16", "--input", "--output", "--csv", "--tsv", "--column",
         "--header", "--header-name", "--readings", "--dictionary",
-        "--dictionary-encoding", "--version"})
+        "--dictionary-encoding", "--match", "--match-start", "--invert-match",
+        "--count", "--only-matching", "--version"})
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
 }
 
@@ -343,6 +357,87 @@ TEST(PinyinCodeCliTest, RefusesAHeaderWithoutTheFieldAndListsItsFields) {
   }
 }
 
+// --match searches as grep does, with grep's exit status: 0 when a line was
+// printed, 1 when none was, 2 on an error.
+TEST(PinyinCodeCliTest, SearchesTheInputWithGrepsStatus) {
+  const std::string dir = testing::TempDir();
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out, err;
+  };
+  const std::string query = "byte 3 of the query is no ASCII letter, digit, "
+                            "space or apostrophe";
+  const Case cases[] = {
+      {{"--match", "cqhg"}, "北京烤鸭\n重庆火锅\n", 0, "重庆火锅\n", ""},
+      {{"--match=zqhg", "--only-matching"}, "北京烤鸭\n重庆火锅\n", 0,
+       "重庆火锅\n", ""},
+      {{"--match", "shanghai"}, "北京烤鸭\n重庆火锅\n", 1, "", ""},
+      {{"--match", "bj", "--invert-match", "--count"}, "北京\n重庆\n", 0,
+       "1\n", ""},
+      {{"--match", "bj", "--match-start"}, "老北京\n北京\n", 0, "北京\n", ""},
+      {{"--match", "bj", "--count"}, "重庆\n", 1, "0\n", ""},
+      {{"--match", "bj"}, "北京\n\xFF\n", 0, "北京\n",
+       "pinyincode: line 2: invalid UTF-8 at byte 1, taken as not matching\n"},
+      {{"--match", "bj-ky"}, "北京烤鸭\n", 2, "",
+       "pinyincode: --match 'bj-ky': " + query + " (see pinyincode --help)\n"},
+      {{"--match", "bj", "-i", dir + "/none.txt"}, "", 2, "",
+       "pinyincode: " + dir +
+           "/none.txt: cannot read it: No such file or directory\n"},
+      {{"--match", "bj", "--csv", "--header", "--column", "名称"}, "编号\n", 2,
+       "",
+       "pinyincode: row 1: the header has no field '名称'; its fields are "
+       "'编号' (see pinyincode --help)\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunWith(c.args, c.input);
+    EXPECT_EQ(run.status, c.status) << c.args[1];
+    EXPECT_EQ(run.out, c.out) << c.args[1];
+    EXPECT_EQ(run.err, c.err) << c.args[1];
+  }
+  // A read that fails is an error too, whatever was found before it.
+  const CliRun run = RunWith({"--match", "bj", "-i", dir});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find(kDirectoryInput), std::string::npos) << run.err;
+}
+
+// The search finds the encoding as the coder does and writes the lines in
+// it; a count is ASCII.
+TEST(PinyinCodeCliTest, SearchesInTheInputsEncoding) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input, out;
+  };
+  const auto utf16 = [](std::string_view utf8, bool bigEndian) {
+    std::string carry, out;
+    AppendUtf16FromUtf8(utf8, bigEndian, true, carry, out);
+    return out;
+  };
+  const Case cases[] = {
+      {"GBK", {"--match", "cq"}, Gbk("北京烤鸭\r\n重庆火锅\r\n"),
+       Gbk("重庆火锅\r\n")},
+      {"GBK CSV by a field's name",
+       {"--match", "bjky", "--csv", "--header", "--column", "客户名称"},
+       Gbk("编号,客户名称\r\n1,北京烤鸭\r\n2,重庆火锅\r\n"),
+       Gbk("编号,客户名称\r\n1,北京烤鸭\r\n")},
+      {"GB18030", {"--match", "gj", "--only-matching"},
+       Gbk("中") + "\x95\x32\x82\x36" + Gbk("国家\n"), Gbk("国家\n")},
+      {"UTF-16 with a mark", {"--match", "cq"},
+       utf16("\xEF\xBB\xBF北京\r\n重庆\r\n", true),
+       utf16("\xEF\xBB\xBF重庆\r\n", true)},
+      {"UTF-16, counted", {"--match", "cq", "--count"},
+       utf16("\xEF\xBB\xBF北京\r\n重庆\r\n", false), "1\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunWith(c.args, c.input);
+    EXPECT_EQ(run.status, 0) << c.name;
+    EXPECT_EQ(run.out, c.out) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+  }
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream content;
@@ -385,6 +480,25 @@ TEST(PinyinCodeCliTest, ReplacesTheOutputFileOnlyWhenEveryRowIsWritten) {
        std::filesystem::directory_iterator(dir))
     files += entry.path().string().find(".pinyincode-") != std::string::npos;
   EXPECT_EQ(files, 0u);
+}
+
+// A search that finds nothing has still read the whole input: the file is
+// replaced, empty; one that fails leaves it as it was.
+TEST(PinyinCodeCliTest, ReplacesTheOutputFileWhenTheSearchEnds) {
+  const std::string dir = testing::TempDir();
+  const std::string in = dir + "/names.txt", out = dir + "/found.txt";
+  std::ofstream(in, std::ios::binary) << "北京\n重庆\n";
+  std::ofstream(out, std::ios::binary) << "the good old file\n";
+
+  CliRun run = RunWith({"--match", "bj", "-i", dir, "-o", out});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(ReadFile(out), "the good old file\n");
+  run = RunWith({"--match", "cq", "-i", in, "-o", out});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(out), "重庆\n");
+  run = RunWith({"--match", "sh", "-i", in, "-o", out});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(ReadFile(out), "");
 }
 
 TEST(PinyinCodeCliTest, TellsItsVersion) {

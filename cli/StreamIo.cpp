@@ -154,6 +154,22 @@ StreamResult Finish(StreamOutput& output, std::string_view kinds) {
   return {output.status, !output.stopped};
 }
 
+Line TakeLine(std::string_view& text) {
+  const std::size_t lf = text.find('\n');
+  Line line{text.substr(0, lf), {}};
+  if (lf == std::string_view::npos) {
+    text = {};
+    return line;
+  }
+  line.end = text.substr(lf, 1);
+  if (line.text.ends_with('\r')) {
+    line.text.remove_suffix(1);
+    line.end = text.substr(lf - 1, 2);
+  }
+  text.remove_prefix(lf + 1);
+  return line;
+}
+
 std::size_t CountLines(std::string_view text) {
   // Counted in runs of 255 bytes into a byte, which the compiler turns into
   // byte-wide vector sums: seven times as fast as std::count's 64-bit ones.

@@ -106,6 +106,16 @@ inline bool MayBeByteOrderMark(std::string_view start) {
          kByteOrderMark.starts_with(start);
 }
 
+/// A line's text and its line end, LF or CR LF, or none where text ends
+/// first.
+struct Line {
+  std::string_view text;
+  std::string_view end;
+};
+
+/// Takes the first line off text.
+Line TakeLine(std::string_view& text);
+
 /// The number of LF bytes in text.
 std::size_t CountLines(std::string_view text);
 

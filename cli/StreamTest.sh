@@ -25,6 +25,8 @@ yes "$line" | head -n "$lines" >"$work/many.txt"
 expected=$(yes 'ZGabc 123' | head -n "$lines" | md5sum)
 actual=$( (limit_memory 65536; "$pinyincode" <"$work/many.txt") | md5sum)
 check "$megabytes MB in $lines lines, in 64 MB of memory" [ "$actual" = "$expected" ]
+actual=$( (limit_memory 65536; "$pinyincode" --match zgabc --count <"$work/many.txt") )
+check "search: $lines lines counted in 64 MB of memory" [ "$actual" = "$lines" ]
 
 # One line of the same size: memory grows with the line, not beyond.
 tr -d '\n' <"$work/many.txt" >"$work/one.txt"
@@ -32,17 +34,26 @@ rm "$work/many.txt"
 expected=$(yes 'ZGabc 123' | head -n "$lines" | tr -d '\n' | md5sum)
 actual=$( (limit_memory $((megabytes * 1024 * 8)); "$pinyincode" <"$work/one.txt") | md5sum)
 check "$megabytes MB in one line" [ "$actual" = "$expected" ]
+actual=$( (limit_memory $((megabytes * 1024 * 8)); "$pinyincode" --match 123zg --only-matching <"$work/one.txt") )
+check "search: $megabytes MB in one line" [ "$actual" = "123中国" ]
 
 # A closed standard output: the lines read are right, and the command
 # stops with a non-zero status rather than claim success.
 first=$("$pinyincode" <"$work/one.txt" | head -c 9; exit "${PIPESTATUS[0]}")
 status=$?
-rm "$work/one.txt"
 check "closed output: first bytes right" [ "$first" = "ZGabc 123" ]
 check "closed output: non-zero status" [ "$status" -ne 0 ]
 "$pinyincode" 中国 >/dev/full 2>"$work/err"
 status=$?
 check "full disk: status 1 and a message" [ "$status" -eq 1 -a -s "$work/err" ]
+# A search stopped so is neither a success nor "nothing matched".
+"$pinyincode" --match zgabc <"$work/one.txt" | head -c 1 >/dev/null
+status=${PIPESTATUS[0]}
+check "search: closed output, neither 0 nor 1" [ "$status" -ne 0 -a "$status" -ne 1 ]
+rm "$work/one.txt"
+printf '中国\n' | "$pinyincode" --match zg >/dev/full 2>"$work/err"
+status=$?
+check "search: full disk is status 2 and a message" [ "$status" -eq 2 -a -s "$work/err" ]
 
 # NUL bytes are text, in both encodings.
 actual=$(printf 'a\0中\n' | "$pinyincode" | od -An -c | tr -s ' ')
@@ -59,16 +70,39 @@ check "invalid line: status 1" [ "$status" -eq 1 ]
 check "invalid line: an empty line, the others coded" [ "$(cat "$work/out")" = "$(printf 'ZG\n\nGC')" ]
 check "invalid line: named" grep -q '^pinyincode: line 2: invalid UTF-8 at byte 3' "$work/err"
 
+# The search: grep's exit statuses, 0 when a line was printed, 1 when none
+# was, 2 on an error; an invalid line is named and does not match.
+actual=$(printf '北京烤鸭\n重庆火锅\n' | "$pinyincode" --match cqhg)
+status=$?
+check "search: the line that matches, status 0" [ "$actual" = 重庆火锅 -a "$status" -eq 0 ]
+actual=$(printf '北京烤鸭\n' | "$pinyincode" --match cqhg)
+status=$?
+check "search: nothing matches, status 1" [ -z "$actual" -a "$status" -eq 1 ]
+"$pinyincode" --match 'cq-hg' <"$work/bad.txt" >"$work/out" 2>"$work/err"
+status=$?
+check "search: a bad query, status 2" [ "$status" -eq 2 -a ! -s "$work/out" ]
+check "search: a bad query names the byte" grep -q "^pinyincode: --match 'cq-hg': byte 3 of the query" "$work/err"
+actual=$("$pinyincode" --match zg --invert-match <"$work/bad.txt" 2>"$work/err")
+status=$?
+check "search: an invalid line printed inverted, status 0" [ "$actual" = "$(printf 'ab\377cd\n给亍')" -a "$status" -eq 0 ]
+check "search: an invalid line named" grep -q '^pinyincode: line 2: invalid UTF-8 at byte 3, taken as not matching$' "$work/err"
+
 # A line that does not fit in the memory left: an empty line, named, every
 # line before it written, the next line coded, status 1; no abort.
 if [ "$memory" = limited ]; then
   { echo 中国; yes 庄 | tr -d '\n' | head -c 60000000; echo; echo 国; } >"$work/huge.txt"
   (ulimit -v 200000; "$pinyincode" --options 1 <"$work/huge.txt") >"$work/out" 2>"$work/err"
   status=$?
-  rm "$work/huge.txt"
   check "line too long for memory: status 1" [ "$status" -eq 1 ]
   check "line too long for memory: an empty line, the others coded" [ "$(cat "$work/out")" = "$(printf 'ZHONGGUO\n\nGUO')" ]
   check "line too long for memory: named" grep -q '^pinyincode: line 2: .*, its code left empty$' "$work/err"
+  # The search holds the line whole, which 64 MB cannot.
+  (ulimit -v 65536; "$pinyincode" --match guo <"$work/huge.txt") >"$work/out" 2>"$work/err"
+  status=$?
+  rm "$work/huge.txt"
+  check "search: line too long for memory, status 2" [ "$status" -eq 2 ]
+  check "search: line too long for memory, the others searched" [ "$(cat "$work/out")" = "$(printf '中国\n国')" ]
+  check "search: line too long for memory, named" grep -q '^pinyincode: line 2: too long for the memory, left out$' "$work/err"
 else
   echo "skipped: line too long for memory (the command runs without a memory limit here)"
 fi

@@ -1,9 +1,10 @@
 // pinyincode's streams on any bytes, in every encoding, as lines and as CSV
-// and TSV rows: the output, the messages and the status do not depend on
-// where the blocks of the input fall, and as lines every input line gives
-// exactly one output line.
+// and TSV rows, coding or searching (--match): the output, the messages and
+// the status do not depend on where the blocks of the input fall, and as
+// lines every input line gives exactly one output line of code.
 #include "CsvStream.h"
 #include "LineStream.h"
+#include "MatchStream.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,6 +33,20 @@ Run CodeWith(const qorvane::CodeSettings& code, const qorvane::CsvSettings* csv,
   return {status, out.str(), err.str()};
 }
 
+Run SearchWith(const qorvane::MatchSettings& match,
+               const qorvane::CsvSettings* csv, bool utf16,
+               std::size_t blockSize, const std::string& input) {
+  qorvane::StreamSettings stream;
+  stream.blockSize = blockSize;
+  stream.utf16 = utf16;
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const int status =
+      csv ? qorvane::MatchCsvStream(match, *csv, stream, in, out, err).status
+          : qorvane::MatchLineStream(match, stream, in, out, err).status;
+  return {status, out.str(), err.str()};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -55,6 +70,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   csv.header = (data[1] & 4) != 0;
   csv.column = 1 + (data[1] >> 3 & 3);
   const CsvSettings* rows = form == 0 ? nullptr : &csv;
+
+  if (data[1] & 0x20) {
+    // A search instead, its query and flags from the options' byte: a
+    // query of initials, one still being typed, letters and digits, none.
+    const char* const queries[] = {"bj", "zhongg", "a1", ""};
+    MatchSettings match{*ParseMatchQuery(queries[options % 4])};
+    match.flags = options & 4 ? kMatchAtStart : kMatchAnywhere;
+    match.count = options == 8;
+    match.invert = (data[1] & 0x40) != 0;
+    match.onlyMatching = (data[1] & 0x80) != 0 && !match.invert;
+    match.text = code;
+    match.text.options.reset();
+    const Run whole = SearchWith(match, rows, encoding == 3, 1 << 16, input);
+    for (const std::size_t block : {1, 3, 7})
+      if (SearchWith(match, rows, encoding == 3, block, input) != whole)
+        std::abort();
+    return 0;
+  }
 
   const Run whole = CodeWith(code, rows, encoding == 3, 1 << 16, input);
   for (const std::size_t block : {1, 3, 7})
