@@ -5,14 +5,16 @@
  *   SELECT pinyin_code('中国', 1);            -- ZHONGGUO
  *   SELECT pinyin_code('中国', 1, 5);         -- ZHONG
  *   SELECT pinyin_initials('重庆银行', 'phrases');       -- CQYH
+ *   SELECT pinyin_match('北京烤鸭', 'bjky');              -- true
  *
  * text is taken in the database's encoding and gives text; bytea is GBK
- * bytes and gives bytea. */
+ * bytes and gives bytea; pinyin_match gives boolean. */
 #include "postgres.h"
 
 #include "fmgr.h"
 #include "mb/pg_wchar.h"
 #include "utils/builtins.h"
+#include "utils/memutils.h"
 
 #include <qorvane/qorvane_c.h>
 
@@ -22,6 +24,8 @@ PG_FUNCTION_INFO_V1(pinyin_initials_text);
 PG_FUNCTION_INFO_V1(pinyin_initials_bytea);
 PG_FUNCTION_INFO_V1(pinyin_code_text);
 PG_FUNCTION_INFO_V1(pinyin_code_bytea);
+PG_FUNCTION_INFO_V1(pinyin_match_text);
+PG_FUNCTION_INFO_V1(pinyin_match_bytea);
 
 /* Names are short: most codes fit here, longer ones get a buffer of their
  * own. */
@@ -98,6 +102,22 @@ static struct varlena* CodeOf(const char* name, const Request* r, bool gbk,
   return result;
 }
 
+/* A SQL_ASCII database does not say what its bytes mean: a text with a
+ * byte above 0x7F is refused. */
+static void RequireAscii(const char* name, const char* in, int length) {
+  int i;
+  for (i = 0; i < length; ++i)
+    if (IS_HIGHBIT_SET(in[i]))
+      ereport(ERROR,
+              (errcode(ERRCODE_CHARACTER_NOT_IN_REPERTOIRE),
+               errmsg("%s(): byte %d of the text is not ASCII, and a "
+                      "SQL_ASCII database does not say which character "
+                      "it is",
+                      name, i),
+               errhint("Pass GBK bytes as bytea, or use a UTF8 or "
+                       "EUC_CN database.")));
+}
+
 /* The code of a text value: in UTF-8 as it stands; in another encoding
  * through PostgreSQL's conversion to UTF-8 and back. SQL_ASCII says nothing
  * of what its bytes mean, so there only ASCII is taken. */
@@ -112,17 +132,7 @@ static Datum CodeText(const char* name, const Request* r, text* value) {
   if (encoding == PG_UTF8)
     return PointerGetDatum(CodeOf(name, r, false, in, length));
   if (encoding == PG_SQL_ASCII) {
-    int i;
-    for (i = 0; i < length; ++i)
-      if (IS_HIGHBIT_SET(in[i]))
-        ereport(ERROR,
-                (errcode(ERRCODE_CHARACTER_NOT_IN_REPERTOIRE),
-                 errmsg("%s(): byte %d of the text is not ASCII, and a "
-                        "SQL_ASCII database does not say which character "
-                        "it is",
-                        name, i),
-                 errhint("Pass GBK bytes as bytea, or use a UTF8 or "
-                         "EUC_CN database.")));
+    RequireAscii(name, in, length);
     return PointerGetDatum(CodeOf(name, r, false, in, length));
   }
 
@@ -177,4 +187,110 @@ Datum pinyin_code_bytea(PG_FUNCTION_ARGS) {
                          ? ReadingsOf("pinyin_code", PG_GETARG_TEXT_PP(3))
                          : QORVANE_READINGS_LEGACY};
   return CodeBytea("pinyin_code", &r, PG_GETARG_BYTEA_PP(0));
+}
+
+/* A parsed query of pinyin_match, kept in fn_extra with the text it was
+ * parsed from, so that a query that stays the same through a statement is
+ * parsed once. Its memory is the library's, freed with the context of the
+ * call's flinfo. */
+typedef struct {
+  qorvane_query* query;
+  int length;
+  char* text;
+  MemoryContextCallback free_query;
+} CachedQuery;
+
+static void FreeCachedQuery(void* arg) {
+  CachedQuery* cached = (CachedQuery*)arg;
+  qorvane_query_free(cached->query);
+  cached->query = NULL;
+}
+
+/* The query of the call parsed, from fn_extra when it is the query parsed
+ * last. A query the rule refuses is an error naming its byte. The query is
+ * ASCII, so its bytes are taken as they stand in any database encoding. */
+static const qorvane_query* QueryOf(FunctionCallInfo fcinfo, text* value) {
+  const char* in = VARDATA_ANY(value);
+  const int length = VARSIZE_ANY_EXHDR(value);
+  CachedQuery* cached = (CachedQuery*)fcinfo->flinfo->fn_extra;
+  size_t offset = 0;
+
+  if (cached != NULL && cached->query != NULL && cached->length == length &&
+      memcmp(cached->text, in, length) == 0)
+    return cached->query;
+
+  if (cached == NULL) {
+    cached = MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof *cached);
+    cached->free_query.func = FreeCachedQuery;
+    cached->free_query.arg = cached;
+    MemoryContextRegisterResetCallback(fcinfo->flinfo->fn_mcxt,
+                                       &cached->free_query);
+    fcinfo->flinfo->fn_extra = cached;
+  }
+  /* The query kept before goes first, so that an error below leaves
+   * nothing stale to be found; the text is copied before the new query is
+   * parsed, so that the library's memory is not lost if the copy fails. */
+  qorvane_query_free(cached->query);
+  cached->query = NULL;
+  if (cached->text != NULL)
+    pfree(cached->text);
+  cached->text = NULL;
+  cached->text = MemoryContextAlloc(fcinfo->flinfo->fn_mcxt, length + 1);
+  memcpy(cached->text, in, length);
+  cached->length = length;
+
+  cached->query = qorvane_query_new(in, length, &offset);
+  if (cached->query != NULL)
+    return cached->query;
+  if (offset == SIZE_MAX)
+    ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY),
+                    errmsg("pinyin_match(): out of memory")));
+  if (offset < (size_t)length)
+    ereport(ERROR,
+            (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+             errmsg("pinyin_match(): byte %d of the query (0x%02X) is not an "
+                    "ASCII letter, digit, space or apostrophe",
+                    (int)offset, (unsigned char)in[offset])));
+  ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                  errmsg("pinyin_match(): the query has more than 255 "
+                         "letters and digits")));
+}
+
+static Datum MatchResult(int matched) {
+  if (matched == QORVANE_OUT_OF_MEMORY)
+    ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY),
+                    errmsg("pinyin_match(): out of memory")));
+  if (matched < 0)
+    ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR),
+                    errmsg("pinyin_match(): the library failed")));
+  return BoolGetDatum(matched == 1);
+}
+
+/* pinyin_match(text, query) and (bytea, query): whether a run of the text's
+ * characters is spelled by the query, initials, whole syllables or both,
+ * by any reading of each hanzi. text is taken in the database's encoding
+ * as the code functions take it; bytea is GBK. */
+Datum pinyin_match_text(PG_FUNCTION_ARGS) {
+  text* value = PG_GETARG_TEXT_PP(0);
+  const qorvane_query* query = QueryOf(fcinfo, PG_GETARG_TEXT_PP(1));
+  const int encoding = GetDatabaseEncoding();
+  const char* in = VARDATA_ANY(value);
+  const int length = VARSIZE_ANY_EXHDR(value);
+  char* utf8;
+
+  if (encoding == PG_SQL_ASCII)
+    RequireAscii("pinyin_match", in, length);
+  if (encoding == PG_UTF8 || encoding == PG_SQL_ASCII)
+    return MatchResult(qorvane_match_utf8(in, length, query, 0, NULL, NULL));
+  utf8 = pg_server_to_any(in, length, PG_UTF8);
+  return MatchResult(qorvane_match_utf8(
+      utf8, utf8 == in ? (size_t)length : strlen(utf8), query, 0, NULL, NULL));
+}
+
+Datum pinyin_match_bytea(PG_FUNCTION_ARGS) {
+  bytea* value = PG_GETARG_BYTEA_PP(0);
+  const qorvane_query* query = QueryOf(fcinfo, PG_GETARG_TEXT_PP(1));
+  return MatchResult(qorvane_match_gbk(VARDATA_ANY(value),
+                                       VARSIZE_ANY_EXHDR(value), query, 0,
+                                       NULL, NULL));
 }

@@ -39,6 +39,21 @@ row = connection.execute(
     ("中国", "中国".encode("gbk"))).fetchone()
 sys.exit(row != ("ZG", "ZHONGGUO", b"ZG"))
 PYTHON
+# The parsed query is kept with the statement while its parameter stays
+# bound, and must go when another query is bound to the same statement.
+check "pinyin_match with a query bound again" /usr/bin/python3 - "$extension" <<'PYTHON'
+import sqlite3, sys
+connection = sqlite3.connect(":memory:")
+connection.enable_load_extension(True)
+connection.load_extension(sys.argv[1].removesuffix(".so"))
+connection.execute("CREATE TABLE shops (name TEXT)")
+connection.executemany("INSERT INTO shops VALUES (?)",
+                       [("中国银行",), ("北京烤鸭",), ("重庆火锅",), ("北京站",)])
+search = "SELECT group_concat(name) FROM shops WHERE pinyin_match(name, ?)"
+found = [connection.execute(search, (query,)).fetchone()[0]
+         for query in ("bj", "zgyh", "bj", "cqhg")]
+sys.exit(found != ["北京烤鸭,北京站", "中国银行", "北京烤鸭,北京站", "重庆火锅"])
+PYTHON
 
 # A million names of two to five hanzi from all of the CJK block, some with
 # a number after them, inserted in one statement.

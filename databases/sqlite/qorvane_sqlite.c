@@ -6,9 +6,11 @@
  *   SELECT pinyin_code('中国', 1, 5);         -- ZHONG
  *   SELECT pinyin_initials('重庆银行', 'phrases');        -- CQYH
  *   SELECT pinyin_code('单雄信', 1, 255, 'names');         -- SHANXIONGXIN
+ *   SELECT pinyin_match('北京烤鸭', 'bjky');                -- 1
  *
  * TEXT is UTF-8 and gives TEXT; a BLOB is GBK bytes and gives a BLOB; an
  * integer or a real is coded as its text; NULL in any argument gives NULL.
+ * pinyin_match gives 1 or 0.
  * The functions are deterministic and innocuous, so generated columns,
  * expression indexes and CHECK constraints may use them.
  *
@@ -211,6 +213,83 @@ static void PinyinCode(sqlite3_context* context, int argc,
   Code(context, "pinyin_code", argv[0], &job, CodeUtf8, CodeGbk);
 }
 
+static void FreeQuery(void* query) { qorvane_query_free(query); }
+
+/* The query argument of pinyin_match parsed, or NULL with a SQL error set
+ * that names the byte the rule refuses. */
+static qorvane_query* ParseQuery(sqlite3_context* context,
+                                 sqlite3_value* value) {
+  const char* text = (const char*)sqlite3_value_text(value);
+  const size_t length = (size_t)sqlite3_value_bytes(value);
+  size_t offset = 0;
+  qorvane_query* query;
+  char* message;
+
+  if (text == NULL) {
+    sqlite3_result_error_nomem(context);
+    return NULL;
+  }
+  query = qorvane_query_new(text, length, &offset);
+  if (query != NULL)
+    return query;
+  if (offset == SIZE_MAX) {
+    sqlite3_result_error_nomem(context);
+    return NULL;
+  }
+  message =
+      offset < length
+          ? sqlite3_mprintf("pinyin_match(): byte %lld of the query (0x%02X) "
+                            "is not an ASCII letter, digit, space or "
+                            "apostrophe",
+                            (long long)offset, (unsigned char)text[offset])
+          : sqlite3_mprintf("pinyin_match(): the query has more than 255 "
+                            "letters and digits");
+  sqlite3_result_error(context, message ? message : "pinyin_match()", -1);
+  sqlite3_free(message);
+  return NULL;
+}
+
+/* pinyin_match(text, query): whether a run of the text's characters is
+ * spelled by the query, initials, whole syllables or both, by any reading
+ * of each hanzi. The parsed query is kept as the argument's auxiliary data,
+ * so a query that stays the same through a statement (a literal or a bound
+ * parameter) is parsed once for all its rows. */
+static void PinyinMatch(sqlite3_context* context, int argc,
+                        sqlite3_value** argv) {
+  const int is_blob = sqlite3_value_type(argv[0]) == SQLITE_BLOB;
+  qorvane_query* query;
+  int parsed_here = 0;
+  const char* in;
+  size_t length;
+  int matched;
+
+  if (AnyNull(argc, argv))
+    return;
+  query = sqlite3_get_auxdata(context, 1);
+  if (query == NULL) {
+    if ((query = ParseQuery(context, argv[1])) == NULL)
+      return;
+    parsed_here = 1;
+  }
+  in = is_blob ? (const char*)sqlite3_value_blob(argv[0])
+               : (const char*)sqlite3_value_text(argv[0]);
+  length = (size_t)sqlite3_value_bytes(argv[0]);
+  if (in == NULL && length > 0)
+    matched = QORVANE_OUT_OF_MEMORY;
+  else
+    matched = is_blob ? qorvane_match_gbk(in, length, query, 0, NULL, NULL)
+                      : qorvane_match_utf8(in, length, query, 0, NULL, NULL);
+  if (matched == QORVANE_OUT_OF_MEMORY)
+    sqlite3_result_error_nomem(context);
+  else if (matched < 0)
+    sqlite3_result_error(context, "pinyin_match(): the library failed", -1);
+  else
+    sqlite3_result_int(context, matched);
+  /* Last, since SQLite may free the query before this returns. */
+  if (parsed_here)
+    sqlite3_set_auxdata(context, 1, query, FreeQuery);
+}
+
 /* The entry point is the one symbol the module exports: the library builds
  * with hidden visibility. */
 __attribute__((visibility("default"))) int
@@ -236,5 +315,8 @@ sqlite3_qorvanesqlite_init(sqlite3* db, char** error,
   if (rc == SQLITE_OK)
     rc = sqlite3_create_function(db, "pinyin_code", 4, flags, NULL, PinyinCode,
                                  NULL, NULL);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function(db, "pinyin_match", 2, flags, NULL,
+                                 PinyinMatch, NULL, NULL);
   return rc;
 }
