@@ -205,3 +205,70 @@ TEST(MatchTest, TextsAnswerToTheirCodes) {
 
 } // namespace
 } // namespace qorvane
+
+namespace qorvane {
+namespace {
+
+bool HasTrigram(const std::string& key, const std::string& upper) {
+  for (std::size_t pos = 0; pos + 3 <= key.size(); pos += 4)
+    if (key.compare(pos, 3, upper) == 0)
+      return true;
+  return false;
+}
+
+// For every query of three consonants (but those that end in two letters
+// of one syllable or hold ng or hm), the search matches a text exactly when
+// its key holds the query: so an index over the key loses no match.
+TEST(SearchKeyTest, HoldsEveryInitialsQueryThatMatches) {
+  const char* const texts[] = {
+      "重庆火锅", "中华人民共和国", "单雄信", "银行行长", "北京·烤鸭",
+      "kfc北京店", "北京😀烤鸭", "长江三峡，好", "A1中国", "乐山大佛"};
+  const std::string consonants = "bcdfghjklmnpqrstwxyz";
+  for (const char* text : texts) {
+    const std::string key = SearchKeyUtf8(text);
+    if (Utf8FromGbk(Gbk(text)) == text) { // not the one outside GBK
+      EXPECT_EQ(SearchKeyGbk(Gbk(text)), key) << text;
+    }
+    for (std::size_t pos = 0; pos + 3 <= key.size(); pos += 4) {
+      std::string query = key.substr(pos, 3);
+      for (char& c : query)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_TRUE(MatchesUtf8(text, Query(query))) << text << " " << query;
+    }
+    for (const char a : consonants)
+      for (const char b : consonants)
+        for (const char c : consonants) {
+          const std::string query{a, b, c};
+          const std::string tail = query.substr(1);
+          if (tail == "zh" || tail == "ch" || tail == "sh" || tail == "ng" ||
+              tail == "hm" || tail == "hn" || query.starts_with("ng") ||
+              query.starts_with("hm"))
+            continue;
+          std::string upper = query;
+          for (char& u : upper)
+            u = static_cast<char>(u - 'a' + 'A');
+          ASSERT_EQ(MatchesUtf8(text, Query(query)), HasTrigram(key, upper))
+              << text << " " << query << " key " << key;
+        }
+  }
+}
+
+TEST(SearchKeyTest, ListsTrigramsOnceInOrder) {
+  const struct {
+    const char* text;
+    std::string key;
+  } cases[] = {
+      {"中国人", "ZGR"},
+      {"重庆人", "CQR ZQR"},
+      {"北京", ""},
+      {"北京·烤鸭", "BJK JKY"},
+      {"北京😀烤鸭", ""},
+      {"ab1", "AB1"},
+      {"中国中国中", "GZG ZGZ"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SearchKeyUtf8(c.text), c.key) << c.text;
+}
+
+} // namespace
+} // namespace qorvane

@@ -52,6 +52,10 @@ qorvane::MatchGbk
 qorvane::MatchUtf8
 qorvane::MatchesGbk
 qorvane::MatchesUtf8
+qorvane_search_key_gbk
+qorvane_search_key_utf8
+qorvane::SearchKeyGbk
+qorvane::SearchKeyUtf8
 NAMES
 )
 if [ "$exported" != "$public" ]; then

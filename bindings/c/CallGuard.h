@@ -173,6 +173,13 @@ inline ptrdiff_t InitialsInUtf8(const JobKey& key, const char* text,
 }
 
 /// The jobs, for JobKey::job.
-enum JobId { kInitialsGbk, kInitialsUtf8, kCodeGbk, kCodeUtf8 };
+enum JobId {
+  kInitialsGbk,
+  kInitialsUtf8,
+  kCodeGbk,
+  kCodeUtf8,
+  kSearchKeyGbk,
+  kSearchKeyUtf8
+};
 
 } // namespace qorvane::c_api

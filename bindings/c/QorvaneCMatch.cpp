@@ -96,4 +96,24 @@ int qorvane_match_utf8(const char* text, size_t length,
                });
 }
 
+ptrdiff_t qorvane_search_key_gbk(const char* text, size_t length, char* out,
+                                 size_t out_size) {
+  return Run(JobKey{kSearchKeyGbk, 0, 0, 0, 0}, text, length, out, out_size,
+             [](std::string_view gbk, Scratch& s,
+                ptrdiff_t&) -> const std::string* {
+               s.code = qorvane::SearchKeyGbk(gbk);
+               return &s.code;
+             });
+}
+
+ptrdiff_t qorvane_search_key_utf8(const char* text, size_t length, char* out,
+                                  size_t out_size) {
+  return Run(JobKey{kSearchKeyUtf8, 0, 0, 0, 0}, text, length, out, out_size,
+             [](std::string_view utf8, Scratch& s,
+                ptrdiff_t&) -> const std::string* {
+               s.code = qorvane::SearchKeyUtf8(utf8);
+               return &s.code;
+             });
+}
+
 } // extern "C"

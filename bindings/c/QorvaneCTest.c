@@ -424,6 +424,15 @@ static void TestMatch(void) {
         "no query, or an unknown flag");
   qorvane_query_free(query);
   qorvane_query_free(NULL);
+
+  /* 重庆人: 重 is C or Z */
+  char key[16];
+  CHECK(qorvane_search_key_utf8("\xE9\x87\x8D\xE5\xBA\x86\xE4\xBA\xBA", 9,
+                                key, sizeof key) == 7 &&
+            strcmp(key, "CQR ZQR") == 0,
+        "key \"%s\"", key);
+  CHECK(qorvane_search_key_gbk("\xD6\xD8\xC7\xEC\xC8\xCB", 6, NULL, 0) == 7,
+        "the key's length alone");
 }
 
 int main(void) {

@@ -97,4 +97,17 @@ QORVANE_API bool MatchesGbk(std::string_view gbk, const MatchQuery& query,
 QORVANE_API bool MatchesUtf8(std::string_view utf8, const MatchQuery& query,
                              unsigned flags = kMatchAnywhere);
 
+/// The key of a trigram index for the search: every three letters that
+/// three consecutive characters of the text taking part may take as
+/// initials, upper case, digits as they are, each trigram once, in byte
+/// order and separated by spaces (重庆人 gives "CQR ZQR"; characters that
+/// take nothing are passed over, one that breaks a run starts afresh). A
+/// query of initials alone, without a vowel and of three letters or more,
+/// matches only a text whose key holds each three consecutive letters of
+/// it, but for a last hanzi that takes two letters of its syllable (zh of
+/// 站): so a trigram index over the key (pg_trgm, FTS5's trigram
+/// tokenizer) finds every text the query matches, for the search to check.
+QORVANE_API std::string SearchKeyGbk(std::string_view gbk);
+QORVANE_API std::string SearchKeyUtf8(std::string_view utf8);
+
 } // namespace qorvane

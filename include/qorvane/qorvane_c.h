@@ -153,6 +153,19 @@ QORVANE_C_API int qorvane_match_utf8(const char* text, size_t length,
                                      const qorvane_query* query, int flags,
                                      size_t* begin, size_t* end);
 
+/* The key of a trigram index for the search, into the caller's buffer as
+ * the codes go (see SearchKeyGbk in <qorvane/Match.h>): every three
+ * letters that three consecutive characters may take as initials, upper
+ * case, space-separated (重庆人 gives "CQR ZQR"). An index over it finds
+ * every text that a query of initials alone, of three letters or more,
+ * matches; qorvane_match_* then checks each. Invalid UTF-8 is no error
+ * here: an invalid byte breaks a run, as in the search. */
+QORVANE_C_API ptrdiff_t qorvane_search_key_gbk(const char* text, size_t length,
+                                               char* out, size_t out_size);
+QORVANE_C_API ptrdiff_t qorvane_search_key_utf8(const char* text,
+                                                size_t length, char* out,
+                                                size_t out_size);
+
 /* The library's version, "1.0.0" say. */
 QORVANE_C_API const char* qorvane_version(void);
 
