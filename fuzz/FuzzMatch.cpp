@@ -2,8 +2,9 @@
 // query (its bytes mapped onto letters, digits and separators, so that most
 // queries parse), then the text, matched as GBK and as UTF-8.
 // Properties: the yes-or-no form agrees with the span; a span lies within
-// the text's characters; a match from the start is a match anywhere; and
-// the run found, cut out of the text, matches from its start as a whole.
+// the text's characters; a match from the start is a match anywhere; the
+// run found, cut out of the text, matches from its start as a whole; and a
+// query of three consonants that matches is in the text's index key.
 #include "GbkChar.h"
 
 #include <qorvane/Match.h>
@@ -83,6 +84,36 @@ void Check(std::string_view text, const MatchQuery& query, Match match,
   }
 }
 
+// Three consonants that the key must hold when they match: not two letters
+// of one syllable at the end (zh of 站) or ng, hm at the start.
+bool IsKeyQuery(const std::string& letters) {
+  if (letters.size() != 3)
+    return false;
+  for (const char c : letters)
+    if (c < 'a' || c > 'z' || std::string_view("aeiouv").find(c) != std::string_view::npos)
+      return false;
+  const std::string tail = letters.substr(1), head = letters.substr(0, 2);
+  for (const char* pair : {"zh", "ch", "sh", "ng", "hm", "hn"})
+    if (tail == pair)
+      return false;
+  return head != "ng" && head != "hm";
+}
+
+template <class Matches, class Key>
+void CheckKey(std::string_view text, const std::string& letters,
+              const MatchQuery& query, Matches matches, Key key) {
+  if (!IsKeyQuery(letters) || !matches(text, query, kMatchAnywhere))
+    return;
+  std::string upper = letters;
+  for (char& c : upper)
+    c = static_cast<char>(c - 'a' + 'A');
+  const std::string k = key(text);
+  for (std::size_t pos = 0; pos + 3 <= k.size(); pos += 4)
+    if (k.compare(pos, 3, upper) == 0)
+      return;
+  std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -103,5 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     return 0;
   Check(text, *query, MatchGbk, MatchesGbk, GbkCharCount, GbkChars);
   Check(text, *query, MatchUtf8, MatchesUtf8, Utf8CharCount, Utf8Chars);
+  std::string letters;
+  for (const char c : queryText)
+    if (c != ' ' && c != '\'')
+      letters += c;
+  CheckKey(text, letters, *query, MatchesGbk, SearchKeyGbk);
+  CheckKey(text, letters, *query, MatchesUtf8, SearchKeyUtf8);
   return 0;
 }
