@@ -2,7 +2,9 @@
 # Installs the build into a fresh temporary prefix and builds and runs the
 # examples of the README against it, each from a clean environment: the C++
 # one with find_package, the C one with pkg-config (and once more against
-# the static library alone), the Python one with Debian's python3.
+# the static library alone), the Java one as a source file against the
+# jar (when QORVANE_JAVA names the java to run it), the Python one with
+# Debian's python3.
 #   InstallTest.sh BUILD_DIR SOURCE_DIR [PYTHON PYTHON_INSTALL_DIR]
 set -euo pipefail
 build=$1 source=$2 python=${3:-} python_dir=${4:-}
@@ -39,6 +41,16 @@ if LD_LIBRARY_PATH="$prefix/lib" ldd "$tmp/c-static" | grep -q 'libqorvane\.so';
 fi
 expect "C with libqorvane.a" "$c_expected" \
   "$("${clean[@]}" LD_LIBRARY_PATH="$prefix/lib" "$tmp/c-static")"
+
+if [ -n "${QORVANE_JAVA:-}" ]; then
+  # What it prints is what its comments say.
+  java_example=$source/bindings/java/examples/Initials.java
+  expect "Java" "$(sed -n 's|.*// ||p' "$java_example")" \
+    "$("${clean[@]}" "$QORVANE_JAVA" -cp "$prefix/share/java/qorvane.jar" \
+      -Djava.library.path="$prefix/lib" "$java_example")"
+else
+  echo "Java: the binding is not built"
+fi
 
 if [ -z "$python" ]; then
   echo "Python: the module is not built"

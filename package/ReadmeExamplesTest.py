@@ -9,7 +9,7 @@ source = sys.argv[1]
 with open(os.path.join(source, "README.md"), encoding="utf-8") as file:
     readme = file.read()
 language = {".cpp": "cpp", ".c": "c", ".py": "python", ".txt": "cmake",
-            ".mjs": "js"}
+            ".mjs": "js", ".java": "java"}
 examples = sorted(glob.glob(os.path.join(source, "bindings/*/examples/*")))
 missing = []
 for path in examples:

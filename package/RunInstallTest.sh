@@ -29,7 +29,7 @@ expect "installed Python module" "ZG" \
      "$python" -c 'import qorvane; print(qorvane.initials("中国"))')"
 for file in bin/qorvane-pinyin share/applications/qorvane-pinyin.desktop \
     share/icons/hicolor/32x32/apps/qorvane-pinyin.png lib/libqorvane_sqlite.so \
-    lib/pkgconfig/qorvane.pc; do
+    lib/pkgconfig/qorvane.pc share/java/qorvane.jar lib/libqorvane_jni.so; do
   [ -s "$prefix/$file" ] || { echo "not installed: $file"; failed=1; }
 done
 exit "$failed"

@@ -21,12 +21,12 @@ ensure_packages() {
 # two readings without a weight) and OpenCC are the sources of the reading
 # modes' tables, read only to check and regenerate them, and
 # rime-data-terra-pinyin is what the word lists of tools/ cite beside the
-# dictionaries.
+# dictionaries; the JDK builds the Java binding, and junit5 tests it.
 BUILD_PACKAGES=(cmake make gcc g++ binutils pkg-config bzip2 unicode-data
   libgtest-dev libbenchmark-dev qt6-base-dev fonts-arphic-uming
   pybind11-dev python3-pybind11 python3-dev python3-pytest libsqlite3-dev
   postgresql-server-dev-15 rime-data-luna-pinyin rime-data-pinyin-simp
-  rime-data-terra-pinyin libopencc-dev libopencc-data)
+  rime-data-terra-pinyin libopencc-dev libopencc-data default-jdk junit5)
 
 # What the tests of the database extensions need: the real sqlite3 shell,
 # Python's sqlite3, and the PostgreSQL server they start.
