@@ -21,16 +21,19 @@ ensure_packages() {
 # two readings without a weight) and OpenCC are the sources of the reading
 # modes' tables, read only to check and regenerate them, and
 # rime-data-terra-pinyin is what the word lists of tools/ cite beside the
-# dictionaries; the JDK builds the Java binding, and junit5 tests it.
+# dictionaries; libmariadb-dev declares MariaDB's loadable function
+# interface (UDF_INIT, UDF_ARGS) and has mariadb_config; the JDK builds the
+# Java binding, and junit5 tests it.
 BUILD_PACKAGES=(cmake make gcc g++ binutils pkg-config bzip2 unicode-data
   libgtest-dev libbenchmark-dev qt6-base-dev fonts-arphic-uming
   pybind11-dev python3-pybind11 python3-dev python3-pytest libsqlite3-dev
-  postgresql-server-dev-15 rime-data-luna-pinyin rime-data-pinyin-simp
-  rime-data-terra-pinyin libopencc-dev libopencc-data default-jdk junit5)
+  postgresql-server-dev-15 libmariadb-dev rime-data-luna-pinyin
+  rime-data-pinyin-simp rime-data-terra-pinyin libopencc-dev libopencc-data
+  default-jdk junit5)
 
 # What the tests of the database extensions need: the real sqlite3 shell,
-# Python's sqlite3, and the PostgreSQL server they start.
-DATABASE_TEST_PACKAGES=(sqlite3 python3 postgresql-15)
+# Python's sqlite3, and the PostgreSQL and MariaDB servers they start.
+DATABASE_TEST_PACKAGES=(sqlite3 python3 postgresql-15 mariadb-server)
 
 # What driving the real window under Xvfb needs (icewm draws only the title
 # bar buttons that the window asks for).
