@@ -88,11 +88,12 @@ QORVANE_SCALAR=1 run_tests build-asan build-asan/ctest-scalar.log
 
 # The other platforms, cross-built here and tested under an emulator: the
 # suite that needs no tool of this machine (the unit tests, the C
-# interface's test, the command's stream tests).
+# interface's test, the command's stream tests), and on Windows the Win32
+# window, whose tests make their own Xvfb display and Wine prefix.
 CROSS_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DQORVANE_BUILD_APP=OFF
   -DQORVANE_BUILD_PYTHON=OFF -DQORVANE_BUILD_DATABASES=OFF -DQORVANE_BUILD_BENCH=OFF)
 
-echo "== Windows x86-64 with MinGW-w64, tests under Wine (log: build-windows/ctest.log)"
+echo "== Windows x86-64 with MinGW-w64 and the Win32 window, tests under Wine (log: build-windows/ctest.log)"
 build build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-mingw-w64-x86_64.cmake \
   "${CROSS_OPTIONS[@]}"
 # A Wine prefix of its own, made for the run and removed after it, also

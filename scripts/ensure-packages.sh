@@ -40,10 +40,11 @@ DATABASE_TEST_PACKAGES=(sqlite3 python3 postgresql-15 mariadb-server)
 DESKTOP_TEST_PACKAGES=(xvfb xauth icewm xdotool xclip)
 
 # What building for Windows and arm64 and testing there needs: the cross
-# compilers, GoogleTest's sources to build for them, Wine and QEMU.
+# compilers, GoogleTest's sources to build for them, Wine and QEMU, and
+# Wine's own fonts, whose Marlett draws the Win32 window's close box.
 CROSS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-  binutils-mingw-w64-x86-64 googletest wine wine64 g++-aarch64-linux-gnu
-  qemu-user)
+  binutils-mingw-w64-x86-64 googletest wine wine64 fonts-wine
+  g++-aarch64-linux-gnu qemu-user)
 
 # What making the Debian package needs (dpkg-shlibdeps of dpkg-dev, and
 # file, with which CPack finds the programs and libraries), and lintian,

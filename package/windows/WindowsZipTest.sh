@@ -16,17 +16,24 @@ cpack -G ZIP --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.lo
 zip=$(ls "$work"/out/*.zip)
 (cd "$work" && cmake -E tar xf "$zip")
 root=$(ls -d "$work"/qorvane-*/)
-for file in bin/pinyincode.exe bin/qorvane.dll bin/qorvane_phrases.dll \
+for file in bin/pinyincode.exe bin/qorvane-pinyin.exe bin/qorvane.dll bin/qorvane_phrases.dll \
     lib/libqorvane.dll.a lib/libqorvane.a include/qorvane/qorvane_c.h \
     include/qorvane/PinyinCode.h examples/initials.c LICENSE README-windows.txt; do
   check "the zip holds $file" [ -f "$root/$file" ]
 done
 
 # Only Windows' own DLLs and the zip's: no runtime of the compiler.
-imports=$(for f in "$root"/bin/*.exe "$root"/bin/*.dll; do
-  x86_64-w64-mingw32-objdump -p "$f" | sed -n 's/^\tDLL Name: //p'; done | sort -u | tr '\n' ' ')
+imports() { # imports FILE...: the DLLs they import, on one line
+  for f in "$@"; do
+    x86_64-w64-mingw32-objdump -p "$f" | sed -n 's/^\tDLL Name: //p'; done | sort -u | tr '\n' ' '
+}
+imports=$(imports "$root"/bin/pinyincode.exe "$root"/bin/*.dll)
 check "imports only KERNEL32, msvcrt, SHELL32 and the zip's DLLs ($imports)" \
   [ "$imports" = "KERNEL32.dll SHELL32.dll msvcrt.dll qorvane_phrases.dll " ]
+# The window is one program with the library inside it.
+imports=$(imports "$root"/bin/qorvane-pinyin.exe)
+check "the window imports only Windows' own DLLs ($imports)" \
+  [ "$imports" = "COMCTL32.dll GDI32.dll KERNEL32.dll USER32.dll msvcrt.dll " ]
 exports=$(x86_64-w64-mingw32-objdump -p "$root/bin/qorvane.dll" |
   sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^\t\[ *[0-9]*\] //p')
 check "qorvane.dll exports the C interface" grep -qx qorvane_initials_utf8 <<<"$exports"
