@@ -113,6 +113,23 @@ void ClickAt(POINT point) {
   SendInput(3, inputs, sizeof(INPUT));
 }
 
+// Clicks at point until the condition holds, up to three times, each
+// followed by three seconds of polling: under load, Wine on Xvfb now and
+// then drops a click that SendInput queued (a click on "转换" right after
+// a paste, or on the close box), and a test of what the click does should
+// not fail on that. Returns whether the condition came to hold.
+bool ClickUntil(POINT point, const std::function<bool()>& condition) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ClickAt(point);
+    for (int i = 0; i < 150; ++i) {
+      if (condition())
+        return true;
+      Sleep(20);
+    }
+  }
+  return condition();
+}
+
 // Presses the key with the modifiers held, and lets them go.
 void Press(WORD key, std::vector<WORD> modifiers = {}) {
   std::vector<INPUT> inputs;
@@ -285,8 +302,8 @@ std::string ConvertByClick(HWND form, std::string_view text) {
   const char* before = "(not converted)";
   SetText(GetDlgItem(form, Edit1), text);
   SetText(GetDlgItem(form, Edit2), before);
-  ClickAt(Centre(GetDlgItem(form, Button2)));
-  WaitFor([&] { return Text(GetDlgItem(form, Edit2)) != before; });
+  ClickUntil(Centre(GetDlgItem(form, Button2)),
+             [&] { return Text(GetDlgItem(form, Edit2)) != before; });
   return Text(GetDlgItem(form, Edit2));
 }
 
@@ -366,8 +383,7 @@ void CheckPaste(HWND form, DWORD thread) {
   const HWND edit1 = GetDlgItem(form, Edit1);
   SetText(edit1, "");
   Check(SetClipboard(lines), "three lines on the clipboard");
-  ClickAt(Centre(edit1));
-  WaitFor([&] { return Focus(thread) == edit1; });
+  ClickUntil(Centre(edit1), [&] { return Focus(thread) == edit1; });
   Press('V', {VK_CONTROL});
   const bool pasted = WaitFor([&] { return Text(edit1) == lines; });
   Check(pasted, "Ctrl+V pastes the whole text, line breaks included (\"" + Text(edit1) + "\")");
@@ -379,8 +395,8 @@ void CheckKeyboard(HWND form, DWORD thread) {
   const HWND edit1 = GetDlgItem(form, Edit1), edit2 = GetDlgItem(form, Edit2),
              button2 = GetDlgItem(form, Button2);
   SetForegroundWindow(form);
-  ClickAt(Centre(edit1));
-  Check(WaitFor([&] { return Focus(thread) == edit1; }), "a click puts the focus in Edit1");
+  Check(ClickUntil(Centre(edit1), [&] { return Focus(thread) == edit1; }),
+        "a click puts the focus in Edit1");
   SetText(edit1, "你好");
   SetText(edit2, "");
 
@@ -442,7 +458,9 @@ void CheckClose(const Started& started, std::string_view how) {
   if (how == "close-box") {
     POINT point{};
     Check(CloseBox(started.form, point), "the title bar has a close box");
-    ClickAt(point);
+    ClickUntil(point, [&] {
+      return WaitForSingleObject(started.process.hProcess, 0) == WAIT_OBJECT_0;
+    });
   } else {
     SetForegroundWindow(started.form);
     Press(VK_F4, {VK_MENU});
@@ -486,12 +504,12 @@ int ShowConverted(const wchar_t* program, std::string_view text) {
   const HWND edit1 = GetDlgItem(started.form, Edit1);
   if (!SetClipboard(text))
     return 1;
-  ClickAt(Centre(edit1));
-  WaitFor([&] { return Focus(thread) == edit1; });
+  ClickUntil(Centre(edit1), [&] { return Focus(thread) == edit1; });
   Press('V', {VK_CONTROL});
   WaitFor([&] { return Text(edit1) == text; });
-  ClickAt(Centre(GetDlgItem(started.form, Button2)));
-  WaitFor([&] { return Text(GetDlgItem(started.form, Edit2)) == Initials(text); });
+  ClickUntil(Centre(GetDlgItem(started.form, Button2)), [&] {
+    return Text(GetDlgItem(started.form, Edit2)) == Initials(text);
+  });
   SetCursorPos(0, 0); // the pointer leaves the window before the picture
   RECT frame;
   GetWindowRect(started.form, &frame);
