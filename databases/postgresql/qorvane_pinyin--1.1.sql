@@ -69,3 +69,19 @@ CREATE FUNCTION pinyin_match(bytea, query text) RETURNS boolean
   LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION pinyin_match(bytea, text) IS
   'whether a run of the GBK bytes is spelled by the query';
+
+-- The key of a trigram index for the search: every three initials that three
+-- consecutive characters may take, upper case, space-separated; a pg_trgm
+-- index over it finds every text a query of initials matches. ASCII, so
+-- text for GBK bytes too.
+CREATE FUNCTION pinyin_search_key(text) RETURNS text
+  AS 'MODULE_PATHNAME', 'pinyin_search_key_text'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION pinyin_search_key(text) IS
+  'the key of a trigram index for the search: every three initials that three consecutive characters may take';
+
+CREATE FUNCTION pinyin_search_key(bytea) RETURNS text
+  AS 'MODULE_PATHNAME', 'pinyin_search_key_bytea'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+COMMENT ON FUNCTION pinyin_search_key(bytea) IS
+  'the key of a trigram index for the search, of GBK bytes';

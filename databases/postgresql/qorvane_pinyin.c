@@ -6,9 +6,11 @@
  *   SELECT pinyin_code('中国', 1, 5);         -- ZHONG
  *   SELECT pinyin_initials('重庆银行', 'phrases');       -- CQYH
  *   SELECT pinyin_match('北京烤鸭', 'bjky');              -- true
+ *   SELECT pinyin_search_key('重庆人');                  -- CQR ZQR
  *
  * text is taken in the database's encoding and gives text; bytea is GBK
- * bytes and gives bytea; pinyin_match gives boolean. */
+ * bytes and gives bytea; pinyin_match gives boolean; pinyin_search_key
+ * gives text for either, ASCII, for a trigram index (pg_trgm) to read. */
 #include "postgres.h"
 
 #include "fmgr.h"
@@ -26,12 +28,14 @@ PG_FUNCTION_INFO_V1(pinyin_code_text);
 PG_FUNCTION_INFO_V1(pinyin_code_bytea);
 PG_FUNCTION_INFO_V1(pinyin_match_text);
 PG_FUNCTION_INFO_V1(pinyin_match_bytea);
+PG_FUNCTION_INFO_V1(pinyin_search_key_text);
+PG_FUNCTION_INFO_V1(pinyin_search_key_bytea);
 
 /* Names are short: most codes fit here, longer ones get a buffer of their
  * own. */
 enum { kShortCode = 256 };
 
-typedef enum { kInitials, kCode } Job;
+typedef enum { kInitials, kCode, kSearchKey } Job;
 
 /* What to code: options and max_len for pinyin_code, and the reading
  * mode. */
@@ -43,6 +47,9 @@ typedef struct {
 
 static ptrdiff_t RunJob(const Request* r, bool gbk, const char* text,
                         size_t length, char* out, size_t out_size) {
+  if (r->job == kSearchKey)
+    return gbk ? qorvane_search_key_gbk(text, length, out, out_size)
+               : qorvane_search_key_utf8(text, length, out, out_size);
   if (r->job == kInitials)
     return gbk ? qorvane_initials_readings_gbk(text, length, r->readings, NULL,
                                                out, out_size)
@@ -187,6 +194,21 @@ Datum pinyin_code_bytea(PG_FUNCTION_ARGS) {
                          ? ReadingsOf("pinyin_code", PG_GETARG_TEXT_PP(3))
                          : QORVANE_READINGS_LEGACY};
   return CodeBytea("pinyin_code", &r, PG_GETARG_BYTEA_PP(0));
+}
+
+/* pinyin_search_key(text) and (bytea): the key of a trigram index for the
+ * search, every three initials that three consecutive characters may take
+ * (重庆人 gives "CQR ZQR"), so that a pg_trgm index over it finds every
+ * name that a query of initials matches. The key is ASCII, the same bytes
+ * in every database encoding, so the GBK one is text too. */
+Datum pinyin_search_key_text(PG_FUNCTION_ARGS) {
+  const Request r = {kSearchKey, 0, 0, 0};
+  return CodeText("pinyin_search_key", &r, PG_GETARG_TEXT_PP(0));
+}
+
+Datum pinyin_search_key_bytea(PG_FUNCTION_ARGS) {
+  const Request r = {kSearchKey, 0, 0, 0};
+  return CodeBytea("pinyin_search_key", &r, PG_GETARG_BYTEA_PP(0));
 }
 
 /* A parsed query of pinyin_match, kept in fn_extra with the text it was

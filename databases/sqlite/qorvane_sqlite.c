@@ -7,10 +7,12 @@
  *   SELECT pinyin_initials('重庆银行', 'phrases');        -- CQYH
  *   SELECT pinyin_code('单雄信', 1, 255, 'names');         -- SHANXIONGXIN
  *   SELECT pinyin_match('北京烤鸭', 'bjky');                -- 1
+ *   SELECT pinyin_search_key('重庆人');                    -- CQR ZQR
  *
  * TEXT is UTF-8 and gives TEXT; a BLOB is GBK bytes and gives a BLOB; an
  * integer or a real is coded as its text; NULL in any argument gives NULL.
- * pinyin_match gives 1 or 0.
+ * pinyin_match gives 1 or 0; pinyin_search_key gives TEXT for either, as
+ * the key is ASCII and is there for a trigram index, which reads text.
  * The functions are deterministic and innocuous, so generated columns,
  * expression indexes and CHECK constraints may use them.
  *
@@ -61,6 +63,20 @@ static ptrdiff_t CodeUtf8(const char* text, size_t length,
                           const struct Job* job, char* out, size_t out_size) {
   return qorvane_code_readings_utf8(text, length, job->options, job->max_len,
                                     job->readings, NULL, out, out_size);
+}
+
+static ptrdiff_t SearchKeyGbk(const char* text, size_t length,
+                              const struct Job* job, char* out,
+                              size_t out_size) {
+  (void)job;
+  return qorvane_search_key_gbk(text, length, out, out_size);
+}
+
+static ptrdiff_t SearchKeyUtf8(const char* text, size_t length,
+                               const struct Job* job, char* out,
+                               size_t out_size) {
+  (void)job;
+  return qorvane_search_key_utf8(text, length, out, out_size);
 }
 
 /* Reads the reading mode argument of the function name, a text; on
@@ -122,10 +138,11 @@ static int ReadInt32(sqlite3_context* context, const char* name,
 
 /* Sets the result for the text or bytes in, coded by the UTF-8 or the GBK
  * job: a buffer on the stack first, one of the right size when that is
- * short. */
+ * short. The result is TEXT for TEXT, and for a BLOB a BLOB unless
+ * text_result. */
 static void Code(sqlite3_context* context, const char* name,
                  sqlite3_value* text, const struct Job* what, CodeJob utf8_job,
-                 CodeJob gbk_job) {
+                 CodeJob gbk_job, int text_result) {
   const int is_blob = sqlite3_value_type(text) == SQLITE_BLOB;
   const CodeJob job = is_blob ? gbk_job : utf8_job;
   const char* in = is_blob ? (const char*)sqlite3_value_blob(text)
@@ -161,7 +178,7 @@ static void Code(sqlite3_context* context, const char* name,
         "%s(): the library failed (code page 936 unavailable?)", name);
     sqlite3_result_error(context, message ? message : name, -1);
     sqlite3_free(message);
-  } else if (is_blob) {
+  } else if (is_blob && !text_result) {
     sqlite3_result_blob64(context, out, (sqlite3_uint64)code_length,
                           SQLITE_TRANSIENT);
   } else {
@@ -190,7 +207,7 @@ static void PinyinInitials(sqlite3_context* context, int argc,
   if (argc == 2 &&
       !ReadReadings(context, "pinyin_initials", argv[1], &job.readings))
     return;
-  Code(context, "pinyin_initials", argv[0], &job, InitialsUtf8, InitialsGbk);
+  Code(context, "pinyin_initials", argv[0], &job, InitialsUtf8, InitialsGbk, 0);
 }
 
 /* pinyin_code(text, options [, max_len [, readings]]): the pinyin code
@@ -210,7 +227,20 @@ static void PinyinCode(sqlite3_context* context, int argc,
   if (argc == 4 &&
       !ReadReadings(context, "pinyin_code", argv[3], &job.readings))
     return;
-  Code(context, "pinyin_code", argv[0], &job, CodeUtf8, CodeGbk);
+  Code(context, "pinyin_code", argv[0], &job, CodeUtf8, CodeGbk, 0);
+}
+
+/* pinyin_search_key(text): the key of a trigram index for the search,
+ * every three initials that three consecutive characters may take (重庆人
+ * gives "CQR ZQR"), so that an FTS5 trigram table over it finds every name
+ * that a query of initials matches. */
+static void PinyinSearchKey(sqlite3_context* context, int argc,
+                            sqlite3_value** argv) {
+  const struct Job job = {0, 0, 0};
+  if (AnyNull(argc, argv))
+    return;
+  Code(context, "pinyin_search_key", argv[0], &job, SearchKeyUtf8,
+       SearchKeyGbk, 1);
 }
 
 static void FreeQuery(void* query) { qorvane_query_free(query); }
@@ -318,5 +348,8 @@ sqlite3_qorvanesqlite_init(sqlite3* db, char** error,
   if (rc == SQLITE_OK)
     rc = sqlite3_create_function(db, "pinyin_match", 2, flags, NULL,
                                  PinyinMatch, NULL, NULL);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function(db, "pinyin_search_key", 1, flags, NULL,
+                                 PinyinSearchKey, NULL, NULL);
   return rc;
 }

@@ -1,6 +1,6 @@
 -- A database made with version 1.0 updated to 1.1: its table and codes
--- stay, pinyin_match comes, and the functions end up as a fresh CREATE
--- EXTENSION (the one pg_regress made here) makes them.
+-- stay, pinyin_match and pinyin_search_key come, and the functions end up
+-- as a fresh CREATE EXTENSION (the one pg_regress made here) makes them.
 SELECT extversion FROM pg_extension WHERE extname = 'qorvane_pinyin';
 SELECT source, target, path FROM pg_extension_update_paths('qorvane_pinyin') ORDER BY 1, 2;
 
@@ -19,7 +19,7 @@ SELECT pinyin_match('中国银行', 'zgyh');
 
 ALTER EXTENSION qorvane_pinyin UPDATE;
 SELECT extversion FROM pg_extension WHERE extname = 'qorvane_pinyin';
-SELECT name, code, pinyin_match(name, 'cqhg') AS cqhg FROM goods ORDER BY name;
+SELECT name, code, pinyin_match(name, 'cqhg') AS cqhg, pinyin_search_key(name) AS key FROM goods ORDER BY name;
 :functions \gset updated_
 SELECT :'updated_functions' = :'fresh_functions' AS same_as_fresh;
 
