@@ -7,8 +7,8 @@ and line end.
     code_csv.py [--scheduler tcp://HOST:8786] --column FIELD SOURCE TARGET
 
 Without --scheduler, a cluster of this machine's cores is started for the
-run. SOURCE and TARGET are paths or URLs that this program and every
-worker can reach.
+run. SOURCE is a path or URL that this program and every worker can reach;
+TARGET is written here.
 """
 
 import argparse
@@ -17,6 +17,7 @@ import csv
 import io
 import sys
 
+import dask
 import dask.dataframe as dd
 import fsspec
 import pandas as pd
@@ -35,6 +36,10 @@ def add_codes(rows, field):
                          f"starting {rows.index[0]!r}")
     # The whole partition's names in one call, coded without the GIL.
     return rows.assign(**{CODE_FIELD: qorvane.initials(rows[field].tolist())})
+
+
+def csv_text(rows, header, line_end):
+    return rows.to_csv(index=False, header=header, lineterminator=line_end).encode()
 
 
 def main():
@@ -66,21 +71,25 @@ def main():
     line_end = "\r\n" if start.partition(b"\n")[0].endswith(b"\r") else "\n"
 
     blocksize = None if args.blocksize == "none" else args.blocksize
-    # Written beside TARGET and renamed over it once every row is written,
-    # so that a run that fails leaves TARGET as it was.
-    part = args.target + ".part"
     try:
-        with Client(args.scheduler):
+        with Client(args.scheduler) as client:
             rows = dd.read_csv(args.source, blocksize=blocksize,
                                encoding="utf-8-sig" if bom else "utf-8",
                                dtype=str, keep_default_na=False)
             codes = rows.map_partitions(add_codes, args.column,
                                         meta={**rows.dtypes, CODE_FIELD: object})
-            # The byte-order mark goes out at the start of the header, which
-            # only the first partition writes: "utf-8-sig" would write one
-            # at each partition's start.
-            codes = codes.rename(columns={header[0]: bom.decode() + header[0]})
-            codes.to_csv(part, single_file=True, index=False, lineterminator=line_end)
+            # Each partition becomes its CSV text on the worker that read
+            # it, so that only the writing, here, goes a partition at a time.
+            texts = client.compute([
+                dask.delayed(csv_text)(partition, number == 0, line_end)
+                for number, partition in enumerate(codes.to_delayed())])
+            # Written beside TARGET and renamed over it once every row is
+            # written, so that a run that fails leaves TARGET as it was.
+            with fsspec.open(args.target + ".part", "wb") as out:
+                out.write(bom)
+                for text in texts:
+                    out.write(text.result())
+                    text.release()
     except ValueError as error:  # pandas' errors on bad rows, and ours
         sys.exit(f"{args.source}: {error}")
     filesystem, path = fsspec.core.url_to_fs(args.target)
