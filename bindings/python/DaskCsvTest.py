@@ -1,7 +1,8 @@
 """examples/dask/code_csv.py on a cluster of two worker processes started
 here: its output is the same bytes as pinyincode --csv --header --column
 on the same file, with the work spread over both workers; a bad file stops
-it with an error that names the file, and TARGET is left as it was.
+it with an error that names the file, and TARGET is left as it was, with
+nothing beside it.
 
 Usage: DaskCsvTest.py PINYINCODE (qorvane on PYTHONPATH); exits 77 when
 dask is missing."""
@@ -69,7 +70,7 @@ def main(tmp):
             ("excel.csv", names, "\r\n", "\ufeff", "16kB", True),
             ("breaks.csv", names[:100] + BROKEN_NAMES, "\n", "", "none", False),
             ("header.csv", [], "\n", "", "16kB", False)]
-    # (file, its bytes, what the error says)
+    # (file, its bytes or None for none, what the error says)
     bad = [("field.csv", "编号,品名\n1,苹果\n".encode(),
             "field.csv: row 1 must name the field '名称', each field once and "
             "none 拼音码; its fields are ['编号', '品名']"),
@@ -82,7 +83,8 @@ def main(tmp):
             "longer.csv: rows with more fields than the header, the first starting '苹果'"),
            # Past the start that code_csv.py reads itself: found by a worker.
            ("late.csv", "名称\n".encode() + "苹果\n".encode() * 40000 + b"\xff\n",
-            "late.csv: 'utf-8' codec can't decode byte 0xff")]
+            "late.csv: 'utf-8' codec can't decode byte 0xff"),
+           ("missing.csv", None, "missing.csv: cannot read it: No such file or directory")]
 
     failures = []
     with LocalCluster(processes=True, n_workers=2, threads_per_worker=1,
@@ -117,8 +119,9 @@ def main(tmp):
         runs = []
         for name, content, message in bad:
             source, target = os.path.join(tmp, name), os.path.join(tmp, "coded-" + name)
-            with open(source, "wb") as file:
-                file.write(content)
+            if content is not None:
+                with open(source, "wb") as file:
+                    file.write(content)
             with open(target, "w") as file:
                 file.write("kept")
             runs.append((name, message, target,
@@ -126,7 +129,8 @@ def main(tmp):
         for name, message, target, run in runs:
             _, errors = run.communicate()
             kept = open(target).read()
-            if run.returncode != 1 or message not in errors or kept != "kept":
+            if (run.returncode != 1 or message not in errors or kept != "kept"
+                    or os.path.exists(target + ".part")):
                 failures.append(f"{name}: status {run.returncode}, {errors!r}, "
                                 f"TARGET {kept!r}")
 

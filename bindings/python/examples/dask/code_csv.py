@@ -15,11 +15,12 @@ import argparse
 import codecs
 import csv
 import io
+import os
 import sys
 
 import dask
+import dask.bytes
 import dask.dataframe as dd
-import fsspec
 import pandas as pd
 from dask.distributed import Client
 
@@ -56,8 +57,10 @@ def main():
     # The header as pinyincode reads it: pandas would rename a field named
     # twice, and the added field must not take the place of one. The start
     # of the file is what dask reads on this side to find the fields' types.
-    with fsspec.open(args.source, "rb") as file:
-        start = file.read(256000)
+    try:
+        start, _ = dask.bytes.read_bytes(args.source, blocksize=None, sample=256000)
+    except OSError as error:
+        sys.exit(f"{args.source}: cannot read it: {error.strerror or error}")
     bom = codecs.BOM_UTF8 if start.startswith(codecs.BOM_UTF8) else b""
     try:  # the last character may be cut: only the ones before it count
         text = codecs.getincrementaldecoder("utf-8")().decode(start[len(bom):])
@@ -70,6 +73,12 @@ def main():
                  f"each field once and none {CODE_FIELD}; its fields are {header}")
     line_end = "\r\n" if start.partition(b"\n")[0].endswith(b"\r") else "\n"
 
+    # Written beside TARGET and renamed over it once every row is written,
+    # so that a run that fails leaves TARGET as it was.
+    try:
+        out = open(args.target + ".part", "wb")
+    except OSError as error:
+        sys.exit(f"{args.target}.part: cannot write it: {error.strerror}")
     blocksize = None if args.blocksize == "none" else args.blocksize
     try:
         with Client(args.scheduler) as client:
@@ -83,17 +92,15 @@ def main():
             texts = client.compute([
                 dask.delayed(csv_text)(partition, number == 0, line_end)
                 for number, partition in enumerate(codes.to_delayed())])
-            # Written beside TARGET and renamed over it once every row is
-            # written, so that a run that fails leaves TARGET as it was.
-            with fsspec.open(args.target + ".part", "wb") as out:
+            with out:
                 out.write(bom)
                 for text in texts:
                     out.write(text.result())
                     text.release()
     except ValueError as error:  # pandas' errors on bad rows, and ours
+        os.remove(args.target + ".part")
         sys.exit(f"{args.source}: {error}")
-    filesystem, path = fsspec.core.url_to_fs(args.target)
-    filesystem.mv(path + ".part", path)
+    os.replace(args.target + ".part", args.target)
 
 
 if __name__ == "__main__":
