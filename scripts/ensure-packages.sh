@@ -51,6 +51,10 @@ CROSS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
 # which its test runs on it.
 DEB_PACKAGES=(dpkg-dev file lintian)
 
+# What the Dask example and its test need: Dask's dataframes over pandas,
+# and its distributed scheduler for the cluster of worker processes.
+DASK_PACKAGES=(python3-dask python3-distributed python3-pandas)
+
 # What the real-text mix of the benchmarks is made from (bench/make_real_text.sh).
 BENCH_PACKAGES=(manpages-zh fortunes-zh gettext)
 
