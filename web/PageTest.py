@@ -158,6 +158,20 @@ with tempfile.TemporaryDirectory() as work:
             check(got == expected and b"ZGYX" in got,
                   f"{name}: the download is pinyincode's output, byte for byte")
         if screenshot:
+            # The whole page, its boxes agreeing with one another: the lines
+            # coded, and a search typed into its box.
+            driver.set_window_size(1000, 1500)
+            box("convert").click()
+            WebDriverWait(driver, 10).until(
+                lambda d: box("output").get_property("value") == "ZQYX")
+            box("convert-lines").click()
+            WebDriverWait(driver, 10).until(
+                lambda d: box("codes").get_property("value").startswith("BJKY"))
+            box("search").clear()
+            box("search").send_keys("bj")
+            WebDriverWait(driver, 10).until(
+                lambda d: box("found-count").text.startswith("2 of"))
+            driver.execute_script("window.scrollTo(0, 0)")
             driver.save_screenshot(screenshot)
     finally:
         driver.quit()
