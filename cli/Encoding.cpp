@@ -2,6 +2,7 @@
 
 #include <qorvane/CodePage936.h>
 
+#include "GbkChar.h"
 #include "Utf8Char.h"
 
 #include <algorithm>
@@ -196,19 +197,15 @@ bool HasFourByteSequence(std::string_view gb18030) {
 }
 
 std::size_t Gb18030CharLength(std::string_view gb18030, std::size_t pos) {
-  if (IsFourByteAt(gb18030, pos))
-    return 4;
-  return IsLead(Byte(gb18030, pos)) && pos + 1 < gb18030.size() &&
-                 Byte(gb18030, pos + 1) >= 0x40
-             ? 2
-             : 1;
+  return IsFourByteAt(gb18030, pos) ? 4 : GbkCharLength(gb18030, pos);
 }
 
-void AppendGbkFromGb18030(std::string_view gb18030, std::string& gbk) {
+void AppendGbkFromGb18030(std::string_view gb18030, std::string& gbk,
+                          char fourByte) {
   std::size_t copied = 0;
   ForEachFourByte(gb18030, [&](std::size_t pos) {
     gbk.append(gb18030.substr(copied, pos - copied));
-    gbk += '?';
+    gbk += fourByte;
     copied = pos + 4;
     return false;
   });

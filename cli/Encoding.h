@@ -62,9 +62,10 @@ bool HasFourByteSequence(std::string_view gb18030);
 std::size_t Gb18030CharLength(std::string_view gb18030, std::size_t pos);
 
 /// Appends GB18030 text to gbk with each four-byte sequence, a character
-/// outside GBK, as "?": the same as UTF-8 text gives for a character that
-/// code page 936 lacks.
-void AppendGbkFromGb18030(std::string_view gb18030, std::string& gbk);
+/// outside GBK, as the byte fourByte: "?" for the coders, the same as UTF-8
+/// text gives for a character that code page 936 lacks.
+void AppendGbkFromGb18030(std::string_view gb18030, std::string& gbk,
+                          char fourByte = '?');
 
 /// Turns UTF-16 into UTF-8 piece by piece: carry holds what a piece left
 /// unfinished (an odd byte, a high surrogate), for the next piece. An

@@ -15,14 +15,7 @@ std::string_view SearchedGbk(const MatchSettings& settings,
   if (!settings.text.fourByte || !HasFourByteSequence(text))
     return text;
   gbk.clear();
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t length = Gb18030CharLength(text, pos);
-    if (length == 4)
-      gbk += '\xFF';
-    else
-      gbk.append(text.substr(pos, length));
-    pos += length;
-  }
+  AppendGbkFromGb18030(text, gbk, '\xFF');
   return gbk;
 }
 

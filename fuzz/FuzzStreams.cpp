@@ -20,31 +20,45 @@ struct Run {
   bool operator==(const Run&) const = default;
 };
 
-Run CodeWith(const qorvane::CodeSettings& code, const qorvane::CsvSettings* csv,
-             bool utf16, std::size_t blockSize, const std::string& input) {
+// A stream run on input in blocks of blockSize bytes: run(stream, in, out,
+// err) gives the status.
+template <class Stream>
+Run RunWith(bool utf16, std::size_t blockSize, const std::string& input,
+            Stream run) {
   qorvane::StreamSettings stream;
   stream.blockSize = blockSize;
   stream.utf16 = utf16;
   std::istringstream in(input);
   std::ostringstream out, err;
-  const int status =
-      csv ? qorvane::CodeCsvStream(code, *csv, stream, in, out, err).status
-          : qorvane::CodeLineStream(code, stream, in, out, err).status;
+  const int status = run(stream, in, out, err);
   return {status, out.str(), err.str()};
+}
+
+Run CodeWith(const qorvane::CodeSettings& code, const qorvane::CsvSettings* csv,
+             bool utf16, std::size_t blockSize, const std::string& input) {
+  return RunWith(utf16, blockSize, input,
+                 [&](const auto& stream, auto& in, auto& out, auto& err) {
+                   return csv ? qorvane::CodeCsvStream(code, *csv, stream, in,
+                                                       out, err)
+                                    .status
+                              : qorvane::CodeLineStream(code, stream, in, out,
+                                                        err)
+                                    .status;
+                 });
 }
 
 Run SearchWith(const qorvane::MatchSettings& match,
                const qorvane::CsvSettings* csv, bool utf16,
                std::size_t blockSize, const std::string& input) {
-  qorvane::StreamSettings stream;
-  stream.blockSize = blockSize;
-  stream.utf16 = utf16;
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status =
-      csv ? qorvane::MatchCsvStream(match, *csv, stream, in, out, err).status
-          : qorvane::MatchLineStream(match, stream, in, out, err).status;
-  return {status, out.str(), err.str()};
+  return RunWith(utf16, blockSize, input,
+                 [&](const auto& stream, auto& in, auto& out, auto& err) {
+                   return csv ? qorvane::MatchCsvStream(match, *csv, stream,
+                                                        in, out, err)
+                                    .status
+                              : qorvane::MatchLineStream(match, stream, in,
+                                                         out, err)
+                                    .status;
+                 });
 }
 
 } // namespace

@@ -16,17 +16,22 @@ namespace {
 
 using namespace qorvane::c_api;
 
-template <typename Find>
-int Match(const qorvane_query* query, int flags, size_t* begin, size_t* end,
-          Find find) {
+// Matches text in one encoding, by its two forms: the span when the
+// caller asks where, else the yes-or-no walk, which is faster.
+template <auto MatchIn, auto MatchesIn>
+int Match(const char* text, size_t length, const qorvane_query* query,
+          int flags, size_t* begin, size_t* end) {
   if (!query || (flags & ~QORVANE_MATCH_AT_START) != 0)
     return QORVANE_INVALID_ARGUMENT;
   try {
     const unsigned matchFlags = flags & QORVANE_MATCH_AT_START
                                     ? qorvane::kMatchAtStart
                                     : qorvane::kMatchAnywhere;
+    const std::string_view input = View(text, length);
+    if (begin == nullptr && end == nullptr)
+      return MatchesIn(input, query->query, matchFlags) ? 1 : 0;
     const std::optional<qorvane::MatchSpan> span =
-        find(query->query, matchFlags, begin != nullptr || end != nullptr);
+        MatchIn(input, query->query, matchFlags);
     if (!span)
       return 0;
     if (begin)
@@ -39,6 +44,18 @@ int Match(const qorvane_query* query, int flags, size_t* begin, size_t* end,
   } catch (...) {
     return QORVANE_INTERNAL_ERROR;
   }
+}
+
+// The index key in one encoding, into the caller's buffer.
+template <int Job, std::string (*KeyOf)(std::string_view)>
+ptrdiff_t SearchKey(const char* text, size_t length, char* out,
+                    size_t out_size) {
+  return Run(JobKey{Job, 0, 0, 0, 0}, text, length, out, out_size,
+             [](std::string_view input, Scratch& s,
+                ptrdiff_t&) -> const std::string* {
+               s.code = KeyOf(input);
+               return &s.code;
+             });
 }
 
 } // namespace
@@ -69,51 +86,27 @@ void qorvane_query_free(qorvane_query* query) { delete query; }
 int qorvane_match_gbk(const char* text, size_t length,
                       const qorvane_query* query, int flags, size_t* begin,
                       size_t* end) {
-  return Match(query, flags, begin, end,
-               [&](const qorvane::MatchQuery& q, unsigned matchFlags,
-                   bool where) -> std::optional<qorvane::MatchSpan> {
-                 const std::string_view gbk = View(text, length);
-                 if (where)
-                   return qorvane::MatchGbk(gbk, q, matchFlags);
-                 if (qorvane::MatchesGbk(gbk, q, matchFlags))
-                   return qorvane::MatchSpan{};
-                 return std::nullopt;
-               });
+  return Match<qorvane::MatchGbk, qorvane::MatchesGbk>(text, length, query,
+                                                       flags, begin, end);
 }
 
 int qorvane_match_utf8(const char* text, size_t length,
                        const qorvane_query* query, int flags, size_t* begin,
                        size_t* end) {
-  return Match(query, flags, begin, end,
-               [&](const qorvane::MatchQuery& q, unsigned matchFlags,
-                   bool where) -> std::optional<qorvane::MatchSpan> {
-                 const std::string_view utf8 = View(text, length);
-                 if (where)
-                   return qorvane::MatchUtf8(utf8, q, matchFlags);
-                 if (qorvane::MatchesUtf8(utf8, q, matchFlags))
-                   return qorvane::MatchSpan{};
-                 return std::nullopt;
-               });
+  return Match<qorvane::MatchUtf8, qorvane::MatchesUtf8>(text, length, query,
+                                                         flags, begin, end);
 }
 
 ptrdiff_t qorvane_search_key_gbk(const char* text, size_t length, char* out,
                                  size_t out_size) {
-  return Run(JobKey{kSearchKeyGbk, 0, 0, 0, 0}, text, length, out, out_size,
-             [](std::string_view gbk, Scratch& s,
-                ptrdiff_t&) -> const std::string* {
-               s.code = qorvane::SearchKeyGbk(gbk);
-               return &s.code;
-             });
+  return SearchKey<kSearchKeyGbk, qorvane::SearchKeyGbk>(text, length, out,
+                                                         out_size);
 }
 
 ptrdiff_t qorvane_search_key_utf8(const char* text, size_t length, char* out,
                                   size_t out_size) {
-  return Run(JobKey{kSearchKeyUtf8, 0, 0, 0, 0}, text, length, out, out_size,
-             [](std::string_view utf8, Scratch& s,
-                ptrdiff_t&) -> const std::string* {
-               s.code = qorvane::SearchKeyUtf8(utf8);
-               return &s.code;
-             });
+  return SearchKey<kSearchKeyUtf8, qorvane::SearchKeyUtf8>(text, length, out,
+                                                           out_size);
 }
 
 } // extern "C"

@@ -219,34 +219,56 @@ py::object CodeOne(const Job& job, PyObject* object) {
 // fresh memory.
 constexpr std::size_t kChunkTexts = 4096;
 
+// A chunk of texts: their bytes one after another, each one's end, whether
+// it was bytes, and, where the caller keeps them, the items themselves.
+struct Chunk {
+  std::string texts;
+  std::vector<std::size_t> ends;
+  std::vector<char> isBytes;
+  std::vector<py::object> items;
+
+  std::size_t size() const { return ends.size(); }
+  std::string_view Text(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(texts).substr(begin, ends[i] - begin);
+  }
+};
+
+// Takes the next chunk of up to kChunkTexts texts from items, item counting
+// them for the errors; with keepItems the items are kept too.
+void TakeChunk(py::iterator& items, Py_ssize_t& item, bool keepItems,
+               Chunk& chunk) {
+  chunk.texts.clear();
+  chunk.ends.clear();
+  chunk.isBytes.clear();
+  chunk.items.clear();
+  for (; items != py::iterator::sentinel() && chunk.size() < kChunkTexts;
+       ++items, ++item) {
+    chunk.isBytes.push_back(AppendText(items->ptr(), item, chunk.texts));
+    chunk.ends.push_back(chunk.texts.size());
+    if (keepItems)
+      chunk.items.push_back(py::reinterpret_borrow<py::object>(*items));
+  }
+}
+
 py::list CodeMany(const Job& job, const py::handle& iterable) {
   py::list results;
-  std::string texts, gbk, code, out;
-  std::vector<std::size_t> textEnds, ends;
-  std::vector<char> isBytes;
+  Chunk chunk;
+  std::string gbk, code, out;
+  std::vector<std::size_t> ends;
+  const std::vector<char>& isBytes = chunk.isBytes;
   py::iterator items = py::iter(iterable);
   Py_ssize_t item = 0;
   while (items != py::iterator::sentinel()) {
-    texts.clear();
-    textEnds.clear();
-    isBytes.clear();
-    for (; items != py::iterator::sentinel() && textEnds.size() < kChunkTexts;
-         ++items, ++item) {
-      isBytes.push_back(AppendText(items->ptr(), item, texts));
-      textEnds.push_back(texts.size());
-    }
-
-    const std::size_t count = textEnds.size();
+    TakeChunk(items, item, false, chunk);
+    const std::size_t count = chunk.size();
     out.clear();
     ends.resize(count);
     {
       py::gil_scoped_release release;
-      std::size_t begin = 0;
       for (std::size_t i = 0; i < count; ++i) {
-        const std::string_view text(texts.data() + begin, textEnds[i] - begin);
-        AppendResult(job, text, isBytes[i], gbk, code, out);
+        AppendResult(job, chunk.Text(i), isBytes[i], gbk, code, out);
         ends[i] = out.size();
-        begin = textEnds[i];
       }
     }
 
@@ -357,39 +379,25 @@ py::list FilterMany(const py::handle& iterable,
                          Py_TYPE(iterable.ptr())->tp_name +
                          ", not an iterable of str or bytes");
   py::list results;
-  std::string texts;
-  std::vector<std::size_t> textEnds;
-  std::vector<char> isBytes, matches;
-  std::vector<py::object> chunk;
+  Chunk chunk;
+  std::vector<char> matches;
   py::iterator items = py::iter(iterable);
   Py_ssize_t item = 0;
   while (items != py::iterator::sentinel()) {
-    texts.clear();
-    textEnds.clear();
-    isBytes.clear();
-    chunk.clear();
-    for (; items != py::iterator::sentinel() && chunk.size() < kChunkTexts;
-         ++items, ++item) {
-      isBytes.push_back(AppendText(items->ptr(), item, texts));
-      textEnds.push_back(texts.size());
-      chunk.push_back(py::reinterpret_borrow<py::object>(*items));
-    }
-
+    TakeChunk(items, item, true, chunk);
     const std::size_t count = chunk.size();
     matches.resize(count);
     {
       py::gil_scoped_release release;
-      std::size_t begin = 0;
-      for (std::size_t i = 0; i < count; ++i) {
-        const std::string_view text(texts.data() + begin, textEnds[i] - begin);
-        matches[i] = isBytes[i] ? qorvane::MatchesGbk(text, query, flags)
-                                : qorvane::MatchesUtf8(text, query, flags);
-        begin = textEnds[i];
-      }
+      for (std::size_t i = 0; i < count; ++i)
+        matches[i] = chunk.isBytes[i]
+                         ? qorvane::MatchesGbk(chunk.Text(i), query, flags)
+                         : qorvane::MatchesUtf8(chunk.Text(i), query, flags);
     }
 
     for (std::size_t i = 0; i < count; ++i)
-      if (matches[i] && PyList_Append(results.ptr(), chunk[i].ptr()) < 0)
+      if (matches[i] &&
+          PyList_Append(results.ptr(), chunk.items[i].ptr()) < 0)
         throw py::error_already_set();
   }
   return results;
