@@ -70,6 +70,29 @@ TEST(Readings, PhrasesOfEachSourceTakeTheirReading) {
       // tools/character_readings.txt: 佛 out of a phrase, and 仿佛 still fu
       {"佛", "FO"},
       {"仿佛", "FANGFU"},
+      // luna_pinyin reads 說服 shui fu and 棲息 and 栖息 xi xi, Taiwan's
+      // readings; pinyin_simp weighs shuo fu and qi xi alone
+      {"说服力", "SHUOFULI"},
+      {"栖息", "QIXI"},
+      // words that luna_pinyin lacks, which their characters would read
+      // xian zhe and hu hu duo duo: pinyin_simp's
+      {"显著", "XIANZHU"},
+      {"许许多多", "XUXUDUODUO"},
+      // luna_pinyin's zuo ji and ruan dong give 骑 and 蠕 readings that
+      // neither modern dictionary gives them
+      {"坐骑", "ZUOQI"},
+      {"蠕动", "RUDONG"},
+      // out of a phrase a character reads by the 2013 standard's readings
+      // (剖 pou, not luna_pinyin's pao), but for tools/character_readings.txt
+      // (桔 ju, which the standard gives only jie)
+      {"剖", "POU"},
+      {"桔", "JU"},
+      // the overrides win over pinyin_simp's da cheng
+      {"大乘", "DASHENG"},
+      // a traditional text keeps luna_pinyin's reading: 乾 is gan there,
+      // though the standard gives simplified text's 乾 qian alone
+      {"擰乾", "NINGGAN"},
+      {"乾坤", "QIANKUN"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetPinyinCode(Gbk(c.text), 1, 100, ReadingMode::kPhrases), c.code)

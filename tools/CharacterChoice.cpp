@@ -6,11 +6,67 @@
 #include <algorithm>
 
 namespace qorvane {
+namespace {
+
+bool Contains(const std::vector<int>& list, int n) {
+  return std::find(list.begin(), list.end(), n) != list.end();
+}
+
+// The standard reading that replaces one it lacks: rime's heaviest among
+// the standard's, else kMandarin's first among them, else its first.
+int StandardChoice(const std::vector<int>& standard,
+                   const WeightedReadings* weights,
+                   const std::vector<int>* mandarin) {
+  int best = 0;
+  double top = 0;
+  if (weights)
+    for (const auto& [syllables, weight] : *weights)
+      if (weight > top && Contains(standard, syllables[0])) {
+        best = syllables[0];
+        top = weight;
+      }
+  if (best)
+    return best;
+  if (mandarin)
+    for (int n : *mandarin)
+      if (Contains(standard, n))
+        return n;
+  return standard.front();
+}
+
+} // namespace
+
+std::vector<std::vector<int>>
+ReadingsByCell(const std::unordered_map<char32_t, std::vector<int>>& readings) {
+  std::vector<std::vector<int>> byCell(CellTable.size());
+  for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
+    for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail)
+      if (const auto found = readings.find(GbkPairCharacter(lead, trail));
+          found != readings.end())
+        byCell[CellIndex(lead, trail)] = found->second;
+  return byCell;
+}
+
+bool ReadsByDictionaries(const std::string& gbk,
+                         const std::vector<int>& syllables,
+                         const std::vector<std::vector<int>>& byCell) {
+  for (std::size_t c = 0; c < syllables.size(); ++c) {
+    const std::vector<int>& readings =
+        byCell[CellIndex(static_cast<unsigned char>(gbk[2 * c]),
+                         static_cast<unsigned char>(gbk[2 * c + 1]))];
+    if (!readings.empty() && !Contains(readings, syllables[c]))
+      return false;
+  }
+  return true;
+}
 
 std::vector<int> FrequentReadings(const RimeTexts& rime,
                                   const UnihanSyllables& unihan,
-                                  const std::vector<ListedWord>& listed) {
+                                  const std::vector<std::vector<int>>& standard,
+                                  const std::vector<ListedWord>& listed,
+                                  int& toStandard) {
   std::vector<int> reading(CellTable.size(), 0);
+  toStandard = 0;
   for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
     for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
       const std::size_t cell = CellIndex(lead, trail);
@@ -48,6 +104,13 @@ std::vector<int> FrequentReadings(const RimeTexts& rime,
         chosen = mandarin->second[0];
       else if (own && own->size() == 1)
         chosen = (*own)[0].first[0];
+      if (const std::vector<int>& allowed = standard[cell];
+          !allowed.empty() && !Contains(allowed, chosen)) {
+        chosen = StandardChoice(
+            allowed, weighted(weights) ? weights : own,
+            mandarin == unihan.mandarin.end() ? nullptr : &mandarin->second);
+        ++toStandard;
+      }
       reading[cell] = chosen;
     }
   for (const ListedWord& word : listed)

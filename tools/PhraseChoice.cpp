@@ -1,6 +1,7 @@
 #include "PhraseChoice.h"
 
 #include "CellTable.h"
+#include "CharacterChoice.h"
 #include "GbkHanzi.h"
 
 #include <algorithm>
@@ -41,6 +42,57 @@ bool PlainIsCommon(const std::vector<int>& plain, const Candidates* second) {
   return own >= kPlainCount && own >= kPlainMargin * other;
 }
 
+// (a''') luna_pinyin's phrases are traditional texts, with Taiwan's and old
+// books' readings (說服 shui fu, 暖暖 xuan xuan, 栖息 xi xi), mapped to
+// simplified forms; pinyin_simp holds the mainland's simplified words as
+// people type them. Where pinyin_simp weighs one reading of a word at least
+// kSecondWordCount and kSecondSourceMargin times any other, that reading
+// is by the modern dictionaries' readings, and pinyin_simp gives none of
+// luna_pinyin's readings that are, pinyin_simp's reading wins. So does it for a word that
+// luna_pinyin lacks (显著 xian zhu, 许许多多 xu xu duo duo), which would else
+// read as its characters.
+constexpr double kSecondWordCount = 100;
+constexpr double kSecondSourceMargin = 2;
+const std::vector<int>*
+SecondWord(const std::string& gbk, const Candidates* second,
+           const std::vector<std::vector<int>>& modern) {
+  if (second == nullptr)
+    return nullptr;
+  const std::vector<int>* best = nullptr;
+  double top = 0, next = 0;
+  for (const auto& [syllables, weight] : second->List())
+    if (weight > top) {
+      next = top;
+      top = weight;
+      best = &syllables;
+    } else
+      next = std::max(next, weight);
+  return best && top >= kSecondWordCount && top >= kSecondSourceMargin * next &&
+                 ReadsByDictionaries(gbk, *best, modern)
+             ? best
+             : nullptr;
+}
+
+// The weight that pinyin_simp gives a reading of the word, 0 where none.
+double SecondWeight(const Candidates* second, const std::vector<int>& reading) {
+  if (second != nullptr)
+    for (const auto& [known, count] : second->List())
+      if (known == reading)
+        return count;
+  return 0;
+}
+
+// Whether pinyin_simp gives the word any of these readings.
+bool SecondHasAny(const WeightedReadings& list, const Candidates* second) {
+  if (second == nullptr)
+    return false;
+  for (const auto& [syllables, weight] : list)
+    for (const auto& [known, count] : second->List())
+      if (known == syllables && count > 0)
+        return true;
+  return false;
+}
+
 // (b) A phrase that luna_pinyin reads one way keeps that reading.
 const std::vector<int>* OneReading(const WeightedReadings& list) {
   return list.size() == 1 ? &list[0].first : nullptr;
@@ -60,7 +112,6 @@ const std::vector<int>* RimeWeight(const WeightedReadings& list) {
 // one weighs at least kSecondSourceMargin times any other (a reading it
 // lacks weighs 0). They count what people type, which a common misreading
 // swells (模板 mo ban 4571, mu ban 273): the overrides correct those.
-constexpr double kSecondSourceMargin = 2;
 const std::vector<int>* SecondSource(const WeightedReadings& list,
                                      const Candidates* second) {
   if (second == nullptr)
@@ -159,17 +210,24 @@ bool StartsInside(const std::string& gbk, const std::vector<int>& syllables,
 } // namespace
 
 const char* PhraseRuleName(PhraseRule rule) {
-  constexpr const char* kNames[] = {
-      "listed",        "place name's form", "pinyin_simp's plain reading",
-      "one reading",   "rime's weight",     "pinyin_simp",
-      "fallback"};
+  constexpr const char* kNames[] = {"listed",
+                                    "place name's form",
+                                    "pinyin_simp's plain reading",
+                                    "pinyin_simp's word",
+                                    "no modern reading",
+                                    "one reading",
+                                    "rime's weight",
+                                    "pinyin_simp",
+                                    "fallback",
+                                    "pinyin_simp's word alone"};
   return kNames[static_cast<int>(rule)];
 }
 
 PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
                            const std::vector<ListedWord>& listed,
                            const std::vector<ListedWord>& placeNames,
-                           const std::vector<int>& charReading) {
+                           const std::vector<int>& charReading,
+                           const std::vector<std::vector<int>>& modern) {
   PhraseChoice choice;
   // (a) The hand-kept lists win: their words are phrases whatever rime says.
   std::map<std::string, std::vector<int>> listedReading;
@@ -186,38 +244,76 @@ PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
   for (const auto& [gbk, c] : rime.readings)
     if (gbk.size() >= 4)
       phrases.push_back(gbk);
+  for (const auto& [gbk, c] : second.readings)
+    if (gbk.size() >= 4 && gbk.size() <= 2 * kMaxTablePhraseChars &&
+        !rime.readings.count(gbk) && !c.List().empty())
+      phrases.push_back(gbk);
   std::stable_sort(phrases.begin(), phrases.end(),
                    [](const std::string& a, const std::string& b) {
                      return a.size() < b.size();
                    });
-  choice.phrases = phrases.size();
   std::map<std::string, std::vector<int>> decided;
   for (const std::string& gbk : phrases) {
-    const WeightedReadings& list = rime.readings.at(gbk).List();
+    const auto inRime = rime.readings.find(gbk);
+    choice.phrases += inRime != rime.readings.end();
     if (listedReading.count(gbk)) {
       ++choice.decided[int(PhraseRule::kListed)];
       continue;
     }
     const std::vector<int> plain = CodeWithKept(gbk, choice.kept, charReading);
     const auto found = second.readings.find(gbk);
+    const Candidates* simp =
+        found == second.readings.end() ? nullptr : &found->second;
+    const std::vector<int>* word = SecondWord(gbk, simp, modern);
+    if (inRime == rime.readings.end()) {
+      // A word of pinyin_simp alone is a phrase where it reads otherwise
+      // than its characters, and pinyin_simp weighs the characters' reading
+      // kPlainMargin times less at most (谁 shui and shei are both good,
+      // and 是谁 stays as its characters read it). Where its characters
+      // read it as pinyin_simp reads it most (获得, 下面), it is a candidate
+      // for a guard, so that a kept phrase does not start inside it (得有
+      // in 获得有关, 面的 in 下面的).
+      const WeightedReadings& list = simp->List();
+      const auto heaviest = std::max_element(
+          list.begin(), list.end(),
+          [](const auto& a, const auto& b) { return a.second < b.second; });
+      if (word && *word != plain &&
+          kPlainMargin * SecondWeight(simp, plain) <=
+              SecondWeight(simp, *word)) {
+        ++choice.decided[int(PhraseRule::kSecondOnly)];
+        decided[gbk] = *word;
+        choice.kept[gbk] = *word;
+      } else if (heaviest->first == plain)
+        decided[gbk] = plain;
+      continue;
+    }
+    const WeightedReadings& all = inRime->second.List();
+    WeightedReadings list;
+    // A traditional text (擰乾 ning gan) keeps luna_pinyin's readings: the
+    // dictionaries give its characters' simplified uses (乾 qian).
+    const bool traditional = rime.traditional.count(gbk) != 0;
+    for (const auto& candidate : all)
+      if (traditional || ReadsByDictionaries(gbk, candidate.first, modern))
+        list.push_back(candidate);
     const std::vector<int>* reading = nullptr;
     PhraseRule rule = PhraseRule::kOneReading;
     if (IsPlaceForm(gbk, places)) {
       reading = &plain;
       rule = PhraseRule::kPlaceForm;
-    } else if (PlainIsCommon(plain, found == second.readings.end()
-                                        ? nullptr
-                                        : &found->second) &&
-               plain != list.front().first) {
+    } else if (PlainIsCommon(plain, simp) && plain != all.front().first) {
       reading = &plain;
       rule = PhraseRule::kPlainCommon;
+    } else if (word && !SecondHasAny(list, simp)) {
+      reading = word;
+      rule = PhraseRule::kSecondWord;
+    } else if (list.empty()) {
+      reading = &plain;
+      rule = PhraseRule::kNotStandard;
     } else if ((reading = OneReading(list)))
       rule = PhraseRule::kOneReading;
     else if ((reading = RimeWeight(list)))
       rule = PhraseRule::kRimeWeight;
-    else if ((reading = SecondSource(list, found == second.readings.end()
-                                               ? nullptr
-                                               : &found->second)))
+    else if ((reading = SecondSource(list, simp)))
       rule = PhraseRule::kSecondSource;
     else {
       reading = &Fallback(list, plain);
@@ -228,21 +324,6 @@ PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
     decided[gbk] = *reading;
     if (*reading != plain)
       choice.kept[gbk] = *reading;
-  }
-  // The words of pinyin_simp that luna_pinyin lacks (获得, 下面) and that
-  // their characters read as pinyin_simp reads them most: candidates for a
-  // guard only, so that a kept phrase does not start inside them (得有 in
-  // 获得有关, 面的 in 下面的).
-  for (const auto& [gbk, candidates] : second.readings) {
-    if (gbk.size() < 4 || gbk.size() > 2 * kMaxTablePhraseChars ||
-        decided.count(gbk) || candidates.List().empty())
-      continue;
-    const WeightedReadings& list = candidates.List();
-    const auto heaviest = std::max_element(
-        list.begin(), list.end(),
-        [](const auto& a, const auto& b) { return a.second < b.second; });
-    if (heaviest->first == CodeWithKept(gbk, choice.kept, charReading))
-      decided[gbk] = heaviest->first;
   }
   // A word that its characters already read guards its characters where
   // a kept phrase could start inside it and read them, or the text after

@@ -17,12 +17,15 @@ enum class PhraseRule {
   kListed,       // tools/phrase_overrides.txt or tools/place_names.txt
   kPlaceForm,    // a listed place name and 市, 县, 区, 镇 or 乡
   kPlainCommon,  // pinyin_simp weighs the characters' own reading far most
+  kSecondWord,   // pinyin_simp reads the word, and none of luna_pinyin's ways
+  kNotStandard,  // luna_pinyin's readings are none the dictionaries'
   kOneReading,   // luna_pinyin gives one reading
   kRimeWeight,   // luna_pinyin weighs its readings
   kSecondSource, // pinyin_simp weighs one of them well above the others
   kFallback,     // none of these: the characters' reading, else luna's first
+  kSecondOnly,   // a word of pinyin_simp alone, which it reads clearly
 };
-inline constexpr int kPhraseRules = 7;
+inline constexpr int kPhraseRules = 10;
 const char* PhraseRuleName(PhraseRule rule);
 
 struct PhraseChoice {
@@ -39,14 +42,16 @@ struct PhraseChoice {
   std::vector<std::string> undecided;
 };
 
-/// The phrases of rime and of the hand-kept lists (listed, which win, and
-/// of which placeNames are the place names) whose
+/// The phrases of rime, of pinyin_simp (second) and of the hand-kept lists
+/// (listed, which win, and of which placeNames are the place names) whose
 /// reading the characters' readings (by cell, charReading) and the shorter
-/// phrases kept do not give, and the guards against them. second holds
-/// pinyin_simp's readings.
+/// phrases kept do not give, and the guards against them. modern holds the
+/// modern dictionaries' readings of each cell (ReadingsByCell), which a
+/// phrase in simplified form reads by.
 PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
                            const std::vector<ListedWord>& listed,
                            const std::vector<ListedWord>& placeNames,
-                           const std::vector<int>& charReading);
+                           const std::vector<int>& charReading,
+                           const std::vector<std::vector<int>>& modern);
 
 } // namespace qorvane

@@ -41,6 +41,8 @@ RimeTexts CollectRimeTexts(const std::vector<RimeEntry>& entries,
       const std::string gbk = GbkOf(*codes);
       if (form == 1)
         texts.sourcesOf[gbk].insert(entry.text);
+      else if (forms[1] != forms[0])
+        texts.traditional.insert(gbk);
       texts.utf8Of[gbk] = forms[form];
       Candidates& c = texts.readings[gbk];
       AddCandidate(form == 0 ? c.own : c.simplified, entry.syllables,

@@ -34,6 +34,9 @@ struct RimeTexts {
   std::map<std::string, std::string> utf8Of;
   /// The traditional texts of a simplified one.
   std::map<std::string, std::set<std::string>> sourcesOf;
+  /// The texts that are an entry's traditional form, OpenCC's t2s giving
+  /// them another simplified one (擰乾, not 乾坤).
+  std::set<std::string> traditional;
   int outsideGbk = 0, tooLong = 0; // entries left out
 };
 

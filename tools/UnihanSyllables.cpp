@@ -25,7 +25,15 @@ UnihanSyllables SyllablesOf(const Unihan& unihan) {
         AddOnce(fields[f], ReadingSyllableNumber(text));
     if (!fields[0].empty())
       syllables.mandarin[scalar] = fields[0];
+    if (!fields[2].empty())
+      syllables.standard[scalar] = fields[2];
     const bool modern = !fields[1].empty() || !fields[2].empty();
+    if (modern) {
+      std::vector<int>& both = syllables.modern[scalar];
+      for (int f = 1; f <= 2; ++f)
+        for (int n : fields[f])
+          AddOnce(both, n);
+    }
     std::vector<int>& all = syllables.all[scalar];
     for (int f = 0; f < 4; ++f)
       if (f != 3 || !modern)

@@ -125,9 +125,14 @@ int Run(int argc, char** argv) {
   for (const RimeEntry& e : *simp)
     simpTexts.push_back(e.text);
   const RimeTexts second = CollectRimeTexts(*simp, simpTexts);
-  const std::vector<int> charReading = FrequentReadings(texts, unihanSyllables, *characters);
+  const std::vector<std::vector<int>> standard =
+      ReadingsByCell(unihanSyllables.standard);
+  int toStandard = 0;
+  const std::vector<int> charReading = FrequentReadings(
+      texts, unihanSyllables, standard, *characters, toStandard);
   const PhraseChoice phrases =
-      ChoosePhrases(texts, second, *listed, *placeNames, charReading);
+      ChoosePhrases(texts, second, *listed, *placeNames, charReading,
+                    ReadingsByCell(unihanSyllables.modern));
   // The phrases' UTF-8 for the table's comments: rime's, pinyin_simp's for
   // the guards that only it has, the lists'.
   std::map<std::string, std::string> utf8Of = texts.utf8Of;
@@ -160,7 +165,8 @@ int Run(int argc, char** argv) {
             << " kept, " << phrases.guards.size() << " guards, "
             << phrases.undecided.size() << " with readings but no weights; "
             << charChanges << " characters read otherwise than "
-            << "the cell table; " << truncated << " polyphones cut to "
+            << "the cell table, " << toStandard << " of them by the "
+            << "standard's readings; " << truncated << " polyphones cut to "
             << kMaxTableCharReadings << " readings; " << surnames->size()
             << " surnames\n";
   std::cout << "gen_reading_tables: phrases decided by rule:";
