@@ -125,6 +125,10 @@ TEST(Readings, WordsKeepPhrasesFromTakingThemApart) {
       {"打面的", "DAMIANDI", "DMD"},
       // a word holds a phrase and reads it as the phrase does
       {"中国银行", "ZHONGGUOYINHANG", "ZGYH"},
+      // 信行 guards its 行 against 行业, so 通信行业, which its characters
+      // read, is a phrase all the same
+      {"通信行业", "TONGXINHANGYE", "TXHY"},
+      {"信行", "XINXING", "XX"},
       {"隐藏文件", "YINCANGWENJIAN", "YCWJ"},
       // a character that is not a pair ends the word before
       {"下a面的", "XIAAMIANDI", "XaMD"},

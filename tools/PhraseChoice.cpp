@@ -171,6 +171,57 @@ CodeWithKept(const std::string& gbk,
   return syllables;
 }
 
+// The longest entry of table that starts at gbk[pos], of two characters
+// or more and within gbk, or nullptr.
+const std::pair<const std::string, std::vector<int>>*
+LongestAt(const std::string& gbk, std::size_t pos,
+          const std::map<std::string, std::vector<int>>& table) {
+  for (std::size_t length = std::min(gbk.size() - pos, 2 * kMaxTablePhraseChars);
+       length >= 4; length -= 2)
+    if (const auto found = table.find(gbk.substr(pos, length));
+        found != table.end())
+      return &*found;
+  return nullptr;
+}
+
+// The reading that the coder's scan gives gbk alone: at each character the
+// longest kept phrase, unless a guard that starts at one of the seven
+// characters before it, after the last phrase taken, runs on past it (the
+// earliest such guard): then the rest of the guard; else the character's
+// reading.
+std::vector<int>
+ScanReading(const std::string& gbk,
+            const std::map<std::string, std::vector<int>>& kept,
+            const std::map<std::string, std::vector<int>>& guards,
+            const std::vector<int>& charReading) {
+  std::vector<int> syllables;
+  for (std::size_t pos = 0, from = 0; pos < gbk.size();) {
+    const auto* phrase = LongestAt(gbk, pos, kept);
+    if (phrase == nullptr) {
+      syllables.push_back(
+          charReading[CellIndex(static_cast<unsigned char>(gbk[pos]),
+                                static_cast<unsigned char>(gbk[pos + 1]))]);
+      pos += 2;
+      continue;
+    }
+    const std::vector<int>* taken = &phrase->second;
+    std::size_t start = pos, size = phrase->first.size();
+    for (std::size_t back = std::min((pos - from) / 2, kMaxTablePhraseChars - 1);
+         back > 0; --back)
+      if (const auto* guard = LongestAt(gbk, pos - 2 * back, guards);
+          guard != nullptr && guard->first.size() > 2 * back) {
+        taken = &guard->second;
+        start = pos - 2 * back;
+        size = guard->first.size();
+        break;
+      }
+    syllables.insert(syllables.end(), taken->begin() + (pos - start) / 2,
+                     taken->end());
+    pos = from = start + size;
+  }
+  return syllables;
+}
+
 // Whether the characters of a phrase from its character first on read as
 // their characters' readings alone.
 bool ReadsAsCharacters(const std::string& gbk, const std::vector<int>& syllables,
@@ -327,10 +378,26 @@ PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
   }
   // A word that its characters already read guards its characters where
   // a kept phrase could start inside it and read them, or the text after
-  // it, otherwise: 隐藏 keeps 藏文 from taking the 藏 of 隐藏文件.
-  for (const auto& [gbk, reading] : decided)
-    if (!choice.kept.count(gbk) && StartsInside(gbk, reading, choice.kept, charReading))
-      choice.guards[gbk] = reading;
+  // it, otherwise: 隐藏 keeps 藏文 from taking the 藏 of 隐藏文件. A word
+  // that the scan, guards and all, would then read otherwise is kept as a
+  // phrase, which may call for other guards: a few rounds settle them.
+  for (int round = 0; round < 8; ++round) {
+    choice.guards.clear();
+    for (const auto& [gbk, reading] : decided)
+      if (!choice.kept.count(gbk) &&
+          StartsInside(gbk, reading, choice.kept, charReading))
+        choice.guards[gbk] = reading;
+    int added = 0;
+    for (const auto& [gbk, reading] : decided)
+      if (!choice.kept.count(gbk) &&
+          ScanReading(gbk, choice.kept, choice.guards, charReading) != reading) {
+        choice.kept[gbk] = reading;
+        ++added;
+      }
+    choice.keptFromGuards += added;
+    if (added == 0)
+      break;
+  }
   return choice;
 }
 

@@ -38,6 +38,10 @@ struct PhraseChoice {
   std::size_t phrases = 0; // GBK phrases of rime considered
   /// How many phrases each rule decided, by PhraseRule.
   int decided[kPhraseRules] = {};
+  /// How many phrases that their characters read are kept all the same,
+  /// since a guard inside them would read them otherwise (通信行业: 信行
+  /// guards its 行 against 行业).
+  int keptFromGuards = 0;
   /// The phrases with several readings that the fallback decided, GBK.
   std::vector<std::string> undecided;
 };

@@ -173,7 +173,9 @@ int Run(int argc, char** argv) {
   for (int rule = 0; rule < kPhraseRules; ++rule)
     std::cout << (rule ? ", " : " ") << PhraseRuleName(PhraseRule(rule)) << ' '
               << phrases.decided[rule];
-  std::cout << "; " << listed->size() << " listed words (" << placeNames->size()
+  std::cout << "; " << phrases.keptFromGuards
+            << " kept since a guard inside them would read them otherwise; "
+            << listed->size() << " listed words (" << placeNames->size()
             << " place names); " << phrases.undecided.size()
             << " ambiguous phrases left to the fallback"
             << (undecidedPath.empty() ? "" : ", listed in " + undecidedPath)
