@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Scores the whole-word readings of the phrase mode on the hand-made list
-# bench/agreement/polyphone_check.txt, beside pinyin-pro and @napi-rs/pinyin.
+# Scores the whole-word readings of the phrase mode on the hand-made lists
+# bench/agreement/polyphone_check.txt and polyphone_check2.txt, each on its
+# own, beside pinyin-pro and @napi-rs/pinyin.
 # The two npm packages are installed into BUILD_DIR/agreement-peers for the
 # run, to measure against only; they are no dependency of the project.
 #
 #   bench/agreement/check_accuracy.sh BUILD_DIR     (after building cli/pinyincode)
 #
-# The list of every wrong word goes to BUILD_DIR/agreement-peers/accuracy-wrong.txt.
+# The list of every wrong word goes to BUILD_DIR/agreement-peers/accuracy-wrong.txt
+# (accuracy-wrong2.txt for the second list).
 # Not run by test.sh: it needs the network for npm.
 set -euo pipefail
 build=$(cd "${1:?usage: check_accuracy.sh BUILD_DIR}" && pwd)
@@ -17,3 +19,6 @@ mkdir -p "$peers"
   pinyin-pro@3 @napi-rs/pinyin@1 >/dev/null)
 node "$here/check_accuracy.js" "$peers" "$build/cli/pinyincode" \
   "$here/polyphone_check.txt" "$peers/accuracy-wrong.txt"
+echo
+node "$here/check_accuracy.js" "$peers" "$build/cli/pinyincode" \
+  "$here/polyphone_check2.txt" "$peers/accuracy-wrong2.txt"
