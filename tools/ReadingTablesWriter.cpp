@@ -83,13 +83,16 @@ std::string PhraseTableText(const Packages& packages,
                             const std::map<std::string, std::string>& utf8Of) {
   return RimeBanner(
       packages,
-      "// Where luna_pinyin reads a phrase in several ways and weighs none,\n"
-      "// Rime's pinyin_simp.dict.yaml of " +
-          packages.pinyinSimp +
-          " (Apache-2.0, from\n// Android's PinyinIME) decides by its weights. "
-          "The words of\n// tools/phrase_overrides.txt and "
-          "tools/place_names.txt "
-          "(the project's own\n// lists, each line citing its source) win.\n"
+      "// Rime's pinyin_simp.dict.yaml of " + packages.pinyinSimp +
+          " (Apache-2.0, from\n// Android's PinyinIME) decides by its weights "
+          "where luna_pinyin reads a phrase\n// in several ways and weighs "
+          "none, its reading of a word wins where it\n// gives none of "
+          "luna_pinyin's, and its words that luna_pinyin lacks are\n// "
+          "phrases where it reads them clearly. A phrase in simplified form "
+          "takes\n// only readings that Unihan's kTGHZ2013 or kXHC1983 give "
+          "its characters.\n// The words of tools/phrase_overrides.txt and "
+          "tools/place_names.txt (the\n// project's own lists, each line "
+          "citing its source) win.\n"
           "// A line per phrase whose reading the characters' readings and "
           "the\n"
           "// shorter phrases do not give, in GBK byte order:\n"
@@ -119,8 +122,10 @@ std::string PhraseCharTableText(const Packages& packages,
                                 int& changes) {
   std::string text = RimeBanner(
       packages,
-      "// The hanzi of tools/character_readings.txt (the project's own "
-      "list, each\n// line citing its source) take its reading.\n"
+      "// A reading that Unihan's kTGHZ2013 does not give a character "
+      "that it has\n// gives way to one that it does. The hanzi of "
+      "tools/character_readings.txt\n// (the project's own list, each line "
+      "citing its source) take its reading.\n"
       "// A line per hanzi whose most frequent reading differs from the cell\n"
       "// table's: {code, syllable number}, // character syllable (cell "
       "table's)\n");

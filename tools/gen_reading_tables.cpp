@@ -165,8 +165,8 @@ int Run(int argc, char** argv) {
             << " kept, " << phrases.guards.size() << " guards, "
             << phrases.undecided.size() << " with readings but no weights; "
             << charChanges << " characters read otherwise than "
-            << "the cell table, " << toStandard << " of them by the "
-            << "standard's readings; " << truncated << " polyphones cut to "
+            << "the cell table; " << toStandard << " characters held to "
+            << "kTGHZ2013's readings; " << truncated << " polyphones cut to "
             << kMaxTableCharReadings << " readings; " << surnames->size()
             << " surnames\n";
   std::cout << "gen_reading_tables: phrases decided by rule:";
