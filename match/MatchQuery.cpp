@@ -22,7 +22,7 @@ struct Spelling {
 // Every spelling of every syllable by its first letter, and each
 // syllable's length: a query's letter is tried only against the spellings
 // it can start, so that parsing a query takes a microsecond or so, not the
-// tens that trying all 421 syllables at each letter took.
+// tens that trying every syllable at each letter took.
 struct SpellingIndex {
   std::array<std::vector<Spelling>, 26> byFirstLetter;
   std::array<std::uint8_t, kReadingSyllableCount + 1> length{};

@@ -16,8 +16,9 @@ namespace qorvane {
 /// The syllables after the legacy table's, numbered from kSyllableCount + 1
 /// in this order (the reading tables refer to them by number): 佛 fo, 给
 /// gei, 得 dei, 扽 den, 鞥 eng, 剋 kei, 咯 lo, 嫩 nun, 挼 rua, 欻 chua, 谁
-/// shei, 这 zhei, the interjections 嗯 ng, 噷 hm, 哼 hng, and 忒 tei.
-inline constexpr std::array<Syllable, 16> kExtraSyllables = {{
+/// shei, 这 zhei, the interjections 嗯 ng, 噷 hm, 哼 hng, 忒 tei, and the
+/// Wu word 覅 fiao, which the 现代汉语词典 gives too.
+inline constexpr std::array<Syllable, 17> kExtraSyllables = {{
     detail::S("fo"),
     detail::S("gei"),
     detail::S("dei"),
@@ -34,6 +35,7 @@ inline constexpr std::array<Syllable, 16> kExtraSyllables = {{
     detail::S("hm"),
     detail::S("hng"),
     detail::S("tei"),
+    detail::S("fiao"),
 }};
 
 inline constexpr unsigned kReadingSyllableCount =

@@ -105,6 +105,45 @@ TEST(Readings, PhrasesOfEachSourceTakeTheirReading) {
   }
 }
 
+// Every syllable after the legacy table's reaches the whole-syllable codes
+// of every reading mode from the built-in tables, and so do the GBK codes
+// of CJK compatibility ideographs, which read as their unified equivalents.
+TEST(Readings, EverySyllableReachesTheCodesOfEveryMode) {
+  // What the phrase and names modes give; the every-readings mode lists it
+  // among its codes.
+  const Case taken[] = {
+      {"佛", "FO"},     {"给", "GEI"},      {"扽", "DEN"},  {"鞥", "ENG"},
+      {"剋", "KEI"},    {"咯", "LO"},       {"黁", "NUN"},  {"挼", "RUA"},
+      {"歘", "CHUA"},   {"谁", "SHEI"},     {"嗯", "NG"},   {"噷", "HM"},
+      {"覅", "FIAO"},   {"还得", "HAIDEI"},
+      // 郎 and 蘒 at 0xFD9C and 0xFE49: U+F92C and U+FA20
+      {"\xEF\xA4\xAC", "LANG"}, {"\xEF\xA8\xA0", "QIU"},
+  };
+  // Readings that only the every-readings mode gives.
+  const Case listed[] = {{"这", "ZHEI"}, {"哼", "HNG"}, {"忒", "TEI"}};
+  auto codesOfAll = [](const std::string& text) {
+    std::set<std::string> codes;
+    const std::string list = GetPinyinCode(text, 1, 100, ReadingMode::kAll);
+    for (std::size_t at = 0; at <= list.size();) {
+      const std::size_t comma = std::min(list.find(',', at), list.size());
+      codes.insert(list.substr(at, comma - at));
+      at = comma + 1;
+    }
+    return codes;
+  };
+  for (const Case& c : taken) {
+    const std::string text = Gbk(c.text);
+    EXPECT_EQ(GetPinyinCode(text, 1, 100, ReadingMode::kPhrases), c.code)
+        << c.text;
+    EXPECT_EQ(GetPinyinCode(Gbk("王") + text, 1, 100, ReadingMode::kNames),
+              std::string("WANG") + c.code)
+        << c.text;
+    EXPECT_TRUE(codesOfAll(text).count(c.code)) << c.text;
+  }
+  for (const Case& c : listed)
+    EXPECT_TRUE(codesOfAll(Gbk(c.text)).count(c.code)) << c.text;
+}
+
 // A phrase that starts inside a word that its characters read as they are
 // does not take the word apart, nor the text after it; one that the word
 // holds reads as the word does. In whole syllables and on the initials

@@ -14,7 +14,9 @@ void AddOnce(std::vector<int>& list, int n) {
 
 } // namespace
 
-UnihanSyllables SyllablesOf(const Unihan& unihan) {
+UnihanSyllables
+SyllablesOf(const Unihan& unihan,
+            const std::unordered_map<char32_t, char32_t>& equivalents) {
   UnihanSyllables syllables;
   for (const auto& [scalar, r] : unihan.readings) {
     std::vector<int> fields[4]; // kMandarin, kXHC1983, kTGHZ2013, kHanyuPinyin
@@ -40,6 +42,12 @@ UnihanSyllables SyllablesOf(const Unihan& unihan) {
         for (int n : fields[f])
           AddOnce(all, n);
   }
+  for (const auto& [compatibility, unified] : equivalents)
+    for (auto* readings : {&syllables.mandarin, &syllables.all,
+                           &syllables.standard, &syllables.modern})
+      if (const auto found = readings->find(unified);
+          found != readings->end() && !readings->count(compatibility))
+        (*readings)[compatibility] = found->second;
   return syllables;
 }
 

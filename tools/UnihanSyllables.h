@@ -26,7 +26,10 @@ struct UnihanSyllables {
 };
 
 /// The readings of unihan that are syllables of the reading modes, each
-/// kept once a list.
-UnihanSyllables SyllablesOf(const Unihan& unihan);
+/// kept once a list. A compatibility ideograph that Unihan gives no
+/// reading takes those of its canonical equivalent (equivalents, from
+/// ReadCompatibilityIdeographs).
+UnihanSyllables SyllablesOf(const Unihan& unihan,
+                            const std::unordered_map<char32_t, char32_t>& equivalents);
 
 } // namespace qorvane

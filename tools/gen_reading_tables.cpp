@@ -7,7 +7,8 @@
 //   SurnameTable.inc     the surnames of tools/surnames.txt
 // from Rime's luna_pinyin.dict.yaml (traditional forms, mapped to simplified
 // ones through OpenCC's t2s), Rime's pinyin_simp.dict.yaml (for phrases that
-// luna_pinyin reads in several ways), Unicode's Unihan readings and the
+// luna_pinyin reads in several ways), Unicode's Unihan readings (and
+// UnicodeData.txt's equivalents of the compatibility ideographs) and the
 // lists of tools/ (surnames, place names, phrase overrides, character
 // readings).
 //
@@ -15,7 +16,7 @@
 //       --unihan-package TEXT --t2s T2S_JSON
 //       --pinyin-simp DICT_YAML --pinyin-simp-package TEXT
 //       --place-names TXT --phrase-overrides TXT --character-readings TXT
-//       [--undecided OUT_TXT]
+//       --unicode-data UNICODEDATA_TXT [--undecided OUT_TXT]
 //       DICT_YAML UNIHAN SURNAMES OUTPUT_DIR
 //
 // It prints how many phrases each rule of PhraseChoice decided; --undecided
@@ -34,6 +35,7 @@
 #include "SyllableNumbers.h"
 #include "TableFile.h"
 #include "UnihanReadings.h"
+#include "UnicodeDecompositions.h"
 #include "UnihanSyllables.h"
 #include "WordList.h"
 
@@ -52,7 +54,7 @@ namespace {
 int Run(int argc, char** argv) {
   Packages packages;
   std::string t2s, simpPath, placeNamesPath, overridesPath, charactersPath,
-      undecidedPath;
+      unicodeDataPath, undecidedPath;
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -74,6 +76,8 @@ int Run(int argc, char** argv) {
       overridesPath = argv[++i];
     else if (arg == "--character-readings" && i + 1 < argc)
       charactersPath = argv[++i];
+    else if (arg == "--unicode-data" && i + 1 < argc)
+      unicodeDataPath = argv[++i];
     else if (arg == "--undecided" && i + 1 < argc)
       undecidedPath = argv[++i];
     else
@@ -82,12 +86,14 @@ int Run(int argc, char** argv) {
   if (paths.size() != 4 || packages.rime.empty() || packages.opencc.empty() ||
       packages.unihan.empty() || t2s.empty() || simpPath.empty() ||
       packages.pinyinSimp.empty() || placeNamesPath.empty() ||
-      overridesPath.empty() || charactersPath.empty()) {
+      overridesPath.empty() || charactersPath.empty() ||
+      unicodeDataPath.empty()) {
     std::cerr << "usage: gen_reading_tables --rime-package TEXT "
                  "--opencc-package TEXT --unihan-package TEXT --t2s T2S_JSON "
                  "--pinyin-simp DICT_YAML --pinyin-simp-package TEXT "
                  "--place-names TXT --phrase-overrides TXT "
-                 "--character-readings TXT [--undecided TXT] "
+                 "--character-readings TXT --unicode-data UnicodeData.txt "
+                 "[--undecided TXT] "
                  "luna_pinyin.dict.yaml Unihan_Readings.txt surnames.txt "
                  "OUTPUT_DIR\n";
     return 2;
@@ -108,11 +114,13 @@ int Run(int argc, char** argv) {
       ReadWordList(placeNamesPath, kMaxTablePhraseChars, 2);
   const std::optional<std::vector<ListedWord>> characters =
       ReadWordList(charactersPath, 1);
+  const std::optional<std::unordered_map<char32_t, char32_t>> equivalents =
+      ReadCompatibilityIdeographs(unicodeDataPath);
   if (!rime || !unihan || !surnames || !simp || !listed || !placeNames ||
-      !characters)
+      !characters || !equivalents)
     return 1;
   listed->insert(listed->end(), placeNames->begin(), placeNames->end());
-  const UnihanSyllables unihanSyllables = SyllablesOf(*unihan);
+  const UnihanSyllables unihanSyllables = SyllablesOf(*unihan, *equivalents);
   if (unihanSyllables.mandarin.size() < 10000)
     Fail(paths[1], "too few kMandarin lines; is this Unihan_Readings.txt?");
   const std::optional<std::vector<std::string>> simplified =

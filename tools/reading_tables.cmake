@@ -5,10 +5,12 @@ set(QORVANE_RIME_DICT /usr/share/rime-data/luna_pinyin.dict.yaml)
 set(QORVANE_PINYIN_SIMP_DICT /usr/share/rime-data/pinyin_simp.dict.yaml)
 set(QORVANE_T2S /usr/share/opencc/t2s.json)
 set(QORVANE_UNIHAN_ARCHIVE /usr/share/unicode/Unihan_Readings.txt.bz2)
+set(QORVANE_UNICODE_DATA /usr/share/unicode/UnicodeData.txt)
 find_program(QORVANE_BZIP2 bzip2)
 find_program(QORVANE_DPKG_QUERY dpkg-query)
 set(missing "")
-foreach(path ${QORVANE_RIME_DICT} ${QORVANE_PINYIN_SIMP_DICT} ${QORVANE_T2S} ${QORVANE_UNIHAN_ARCHIVE})
+foreach(path ${QORVANE_RIME_DICT} ${QORVANE_PINYIN_SIMP_DICT} ${QORVANE_T2S} ${QORVANE_UNIHAN_ARCHIVE}
+    ${QORVANE_UNICODE_DATA})
   if(NOT EXISTS ${path})
     list(APPEND missing ${path})
   endif()
@@ -65,13 +67,14 @@ set(reading_generator_arguments
   --pinyin-simp-package ${pinyin_simp_package}
   --place-names ${reading_place_names} --phrase-overrides ${reading_overrides}
   --character-readings ${reading_characters}
+  --unicode-data ${QORVANE_UNICODE_DATA}
   ${QORVANE_RIME_DICT})
 add_custom_target(regen-reading-tables
   COMMAND gen_reading_tables ${reading_generator_arguments}
     --undecided ${CMAKE_CURRENT_BINARY_DIR}/reading-tables/undecided_phrases.txt
     ${reading_unihan} ${reading_surnames} ${PROJECT_SOURCE_DIR}/readings
   DEPENDS ${reading_unihan} ${reading_surnames} ${reading_place_names}
-    ${reading_overrides} ${reading_characters}
+    ${reading_overrides} ${reading_characters} ${QORVANE_UNICODE_DATA}
   COMMENT "Writing readings/*Table.inc"
   VERBATIM)
 

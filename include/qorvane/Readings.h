@@ -83,7 +83,7 @@ inline constexpr std::size_t kMaxUserPhraseChars = 8;
 ///
 /// The syllables are those of the reading modes: the legacy code's, and
 /// those it lacks (fo, gei, dei, den, eng, kei, lo, nun, rua, chua, shei,
-/// zhei, tei, the interjections ng, hm, hng). A hanzi to which the legacy
+/// zhei, tei, fiao, the interjections ng, hm, hng). A hanzi to which the legacy
 /// code gives no reading (佛) may stand in a phrase; the legacy code itself
 /// never reads a dictionary.
 ///
