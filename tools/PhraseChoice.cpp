@@ -1,15 +1,15 @@
 #include "PhraseChoice.h"
 
-#include "CellTable.h"
 #include "CharacterChoice.h"
 #include "GbkHanzi.h"
+#include "PhraseScan.h"
 
 #include <algorithm>
 
 namespace qorvane {
 namespace {
 
-// (a') A place name of the list with 市, 县, 区, 镇 or 乡 after it reads as
+// (2) A place name of the list with 市, 县, 区, 镇 or 乡 after it reads as
 // the name does (luna_pinyin reads 蚌埠 beng bu, but 蚌埠市 bang fu shi).
 bool IsPlaceForm(const std::string& gbk,
                  const std::map<std::string, std::vector<int>>& places) {
@@ -24,7 +24,7 @@ bool IsPlaceForm(const std::string& gbk,
              std::end(kSuffixes);
 }
 
-// (a'') Where pinyin_simp weighs the reading that the characters give a
+// (3) Where pinyin_simp weighs the reading that the characters give a
 // phrase at least kPlainMargin times any other, and kPlainCount times
 // at least, the phrase is mostly not the word that luna_pinyin reads but
 // its characters side by side (都会 dou hui 14,477 in pinyin_simp, du hui
@@ -42,7 +42,7 @@ bool PlainIsCommon(const std::vector<int>& plain, const Candidates* second) {
   return own >= kPlainCount && own >= kPlainMargin * other;
 }
 
-// (a''') luna_pinyin's phrases are traditional texts, with Taiwan's and old
+// (4) luna_pinyin's phrases are traditional texts, with Taiwan's and old
 // books' readings (說服 shui fu, 暖暖 xuan xuan, 栖息 xi xi), mapped to
 // simplified forms; pinyin_simp holds the mainland's simplified words as
 // people type them. Where pinyin_simp weighs one reading of a word at least
@@ -93,12 +93,12 @@ bool SecondHasAny(const WeightedReadings& list, const Candidates* second) {
   return false;
 }
 
-// (b) A phrase that luna_pinyin reads one way keeps that reading.
+// (6) A phrase that luna_pinyin reads one way keeps that reading.
 const std::vector<int>* OneReading(const WeightedReadings& list) {
   return list.size() == 1 ? &list[0].first : nullptr;
 }
 
-// (c) Where luna_pinyin weighs its readings, the heaviest wins, the first
+// (7) Where luna_pinyin weighs its readings, the heaviest wins, the first
 // in the file between equal weights.
 const std::vector<int>* RimeWeight(const WeightedReadings& list) {
   auto best = list.begin();
@@ -108,7 +108,7 @@ const std::vector<int>* RimeWeight(const WeightedReadings& list) {
   return best->second > 0 ? &best->first : nullptr;
 }
 
-// (d) Else pinyin_simp's weights decide among luna_pinyin's readings, where
+// (8) Else pinyin_simp's weights decide among luna_pinyin's readings, where
 // one weighs at least kSecondSourceMargin times any other (a reading it
 // lacks weighs 0). They count what people type, which a common misreading
 // swells (模板 mo ban 4571, mu ban 273): the overrides correct those.
@@ -133,7 +133,7 @@ const std::vector<int>* SecondSource(const WeightedReadings& list,
   return top > 0 && top >= kSecondSourceMargin * next ? best : nullptr;
 }
 
-// (e) Else the reading that the characters give the phrase, if luna_pinyin
+// (9) Else the reading that the characters give the phrase, if luna_pinyin
 // lists it (the phrase then needs no line), else luna_pinyin's first, which
 // its alphabetical order makes arbitrary: such phrases are reported.
 const std::vector<int>& Fallback(const WeightedReadings& list,
@@ -142,120 +142,6 @@ const std::vector<int>& Fallback(const WeightedReadings& list,
     if (syllables == plain)
       return plain;
   return list.front().first;
-}
-
-// The reading that the coder gives gbk: the phrases kept, matched longest
-// first, else the characters' readings.
-std::vector<int>
-CodeWithKept(const std::string& gbk,
-             const std::map<std::string, std::vector<int>>& kept,
-             const std::vector<int>& charReading) {
-  std::vector<int> syllables;
-  for (std::size_t pos = 0; pos < gbk.size();) {
-    std::size_t length = std::min(gbk.size() - pos, 2 * kMaxTablePhraseChars);
-    for (; length >= 4; length -= 2)
-      if (const auto found = kept.find(gbk.substr(pos, length));
-          found != kept.end()) {
-        syllables.insert(syllables.end(), found->second.begin(),
-                         found->second.end());
-        break;
-      }
-    if (length < 4) {
-      length = 2;
-      syllables.push_back(
-          charReading[CellIndex(static_cast<unsigned char>(gbk[pos]),
-                                static_cast<unsigned char>(gbk[pos + 1]))]);
-    }
-    pos += length;
-  }
-  return syllables;
-}
-
-// The longest entry of table that starts at gbk[pos], of two characters
-// or more and within gbk, or nullptr.
-const std::pair<const std::string, std::vector<int>>*
-LongestAt(const std::string& gbk, std::size_t pos,
-          const std::map<std::string, std::vector<int>>& table) {
-  for (std::size_t length = std::min(gbk.size() - pos, 2 * kMaxTablePhraseChars);
-       length >= 4; length -= 2)
-    if (const auto found = table.find(gbk.substr(pos, length));
-        found != table.end())
-      return &*found;
-  return nullptr;
-}
-
-// The reading that the coder's scan gives gbk alone: at each character the
-// longest kept phrase, unless a guard that starts at one of the seven
-// characters before it, after the last phrase taken, runs on past it (the
-// earliest such guard): then the rest of the guard; else the character's
-// reading.
-std::vector<int>
-ScanReading(const std::string& gbk,
-            const std::map<std::string, std::vector<int>>& kept,
-            const std::map<std::string, std::vector<int>>& guards,
-            const std::vector<int>& charReading) {
-  std::vector<int> syllables;
-  for (std::size_t pos = 0, from = 0; pos < gbk.size();) {
-    const auto* phrase = LongestAt(gbk, pos, kept);
-    if (phrase == nullptr) {
-      syllables.push_back(
-          charReading[CellIndex(static_cast<unsigned char>(gbk[pos]),
-                                static_cast<unsigned char>(gbk[pos + 1]))]);
-      pos += 2;
-      continue;
-    }
-    const std::vector<int>* taken = &phrase->second;
-    std::size_t start = pos, size = phrase->first.size();
-    for (std::size_t back = std::min((pos - from) / 2, kMaxTablePhraseChars - 1);
-         back > 0; --back)
-      if (const auto* guard = LongestAt(gbk, pos - 2 * back, guards);
-          guard != nullptr && guard->first.size() > 2 * back) {
-        taken = &guard->second;
-        start = pos - 2 * back;
-        size = guard->first.size();
-        break;
-      }
-    syllables.insert(syllables.end(), taken->begin() + (pos - start) / 2,
-                     taken->end());
-    pos = from = start + size;
-  }
-  return syllables;
-}
-
-// Whether the characters of a phrase from its character first on read as
-// their characters' readings alone.
-bool ReadsAsCharacters(const std::string& gbk, const std::vector<int>& syllables,
-                       std::size_t first, const std::vector<int>& charReading) {
-  for (std::size_t c = first; c < syllables.size(); ++c)
-    if (syllables[c] !=
-        charReading[CellIndex(static_cast<unsigned char>(gbk[2 * c]),
-                              static_cast<unsigned char>(gbk[2 * c + 1]))])
-      return false;
-  return true;
-}
-
-// Whether a kept phrase could start inside gbk, read as syllables, and
-// either read its characters otherwise or run on past its end and read
-// the text after gbk otherwise than its characters (面的 mian di runs past
-// 下面 and reads the 的 of 下面的 di).
-bool StartsInside(const std::string& gbk, const std::vector<int>& syllables,
-                  const std::map<std::string, std::vector<int>>& kept,
-                  const std::vector<int>& charReading) {
-  for (std::size_t i = 2; i < gbk.size(); i += 2) {
-    const std::string rest = gbk.substr(i);
-    for (auto it = kept.lower_bound(rest.substr(0, 2));
-         it != kept.end() && it->first.compare(0, 2, rest, 0, 2) == 0; ++it) {
-      const std::size_t common = std::min(rest.size(), it->first.size());
-      if (it->first.compare(0, common, rest, 0, common) == 0 &&
-          (!std::equal(it->second.begin(), it->second.begin() + common / 2,
-                       syllables.begin() + i / 2) ||
-           (it->first.size() > rest.size() &&
-            !ReadsAsCharacters(it->first, it->second, rest.size() / 2,
-                               charReading))))
-        return true;
-    }
-  }
-  return false;
 }
 
 } // namespace
@@ -280,7 +166,7 @@ PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
                            const std::vector<int>& charReading,
                            const std::vector<std::vector<int>>& modern) {
   PhraseChoice choice;
-  // (a) The hand-kept lists win: their words are phrases whatever rime says.
+  // (1) The hand-kept lists win: their words are phrases whatever rime says.
   std::map<std::string, std::vector<int>> listedReading;
   for (const ListedWord& word : listed)
     listedReading[GbkOf(word.codes)] = word.syllables;
@@ -317,13 +203,13 @@ PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
         found == second.readings.end() ? nullptr : &found->second;
     const std::vector<int>* word = SecondWord(gbk, simp, modern);
     if (inRime == rime.readings.end()) {
-      // A word of pinyin_simp alone is a phrase where it reads otherwise
-      // than its characters, and pinyin_simp weighs the characters' reading
-      // kPlainMargin times less at most (谁 shui and shei are both good,
-      // and 是谁 stays as its characters read it). Where its characters
-      // read it as pinyin_simp reads it most (获得, 下面), it is a candidate
-      // for a guard, so that a kept phrase does not start inside it (得有
-      // in 获得有关, 面的 in 下面的).
+      // (10) A word of pinyin_simp alone is a phrase where (4) finds its
+      // reading, that reads it otherwise than its characters, and
+      // pinyin_simp weighs the characters' reading kPlainMargin times less
+      // at most (谁 shui and shei are both good, and 是谁 stays as its
+      // characters read it). Where its characters read it as pinyin_simp
+      // reads it most (获得, 下面), it is a candidate for a guard, so that a
+      // kept phrase does not start inside it (得有 in 获得有关, 面的 in 下面的).
       const WeightedReadings& list = simp->List();
       const auto heaviest = std::max_element(
           list.begin(), list.end(),
@@ -358,6 +244,7 @@ PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
       reading = word;
       rule = PhraseRule::kSecondWord;
     } else if (list.empty()) {
+      // (5) None of luna_pinyin's readings is by the modern dictionaries'.
       reading = &plain;
       rule = PhraseRule::kNotStandard;
     } else if ((reading = OneReading(list)))
