@@ -3,7 +3,8 @@
 // @napi-rs/pinyin (segmenter 'phrase') give the same reading, the share on
 // which this project's phrase mode gives it too, and the twenty most
 // frequent disagreements with that consensus (character, our reading, the
-// peers' reading, count, commonest context), for a person to judge.
+// peers' reading, count, commonest context), for a person to judge; and the
+// same share on initials alone, where the peers' initials agree.
 //
 // The phrase mode's syllable of each hanzi comes from pinyincode: each line
 // is coded in context (--readings phrases --options 3: whole syllables, "?"
@@ -75,6 +76,7 @@ function split(run, code) {
 }
 
 let hanzi = 0, skipped = 0, consensus = 0, agree = 0, proAgree = 0, napiAgree = 0;
+let initialConsensus = 0, initialAgree = 0;
 const disagreements = new Map();
 lines.forEach((line, i) => {
   const runs = line.split(' ');
@@ -100,6 +102,10 @@ lines.forEach((line, i) => {
       ++hanzi;
       proAgree += m === a;
       napiAgree += m === b;
+      if (a[0] === b[0]) {
+        ++initialConsensus;
+        initialAgree += m[0] === a[0];
+      }
       if (a !== b) return;
       ++consensus;
       if (m === a) {
@@ -122,6 +128,9 @@ console.log(`phrase mode agrees with pinyin-pro on ${proAgree} (${pct(proAgree, 
   `with @napi-rs/pinyin on ${napiAgree} (${pct(napiAgree, hanzi)})`);
 console.log(`the two peers agree on ${consensus} (${pct(consensus, hanzi)}); ` +
   `the phrase mode agrees with that consensus on ${agree} (${pct(agree, consensus)})`);
+console.log(`on initials, the two peers agree on ${initialConsensus} ` +
+  `(${pct(initialConsensus, hanzi)}); the phrase mode agrees with that consensus on ` +
+  `${initialAgree} (${pct(initialAgree, initialConsensus)})`);
 console.log('most frequent disagreements with the consensus ' +
   '(character, ours, peers, count, commonest context):');
 [...disagreements.values()].sort((x, y) => y.count - x.count).slice(0, 20).forEach((d) => {
