@@ -2,7 +2,7 @@
 # A review queue for the word lists of tools/: the words of pinyin_simp
 # (rime-data-pinyin-simp) that the phrase mode reads otherwise than
 # pinyin-pro and @napi-rs/pinyin both do, the most typed first. It measures
-# nothing: the peers are often wrong (重定向, 银行业), and each word needs a
+# nothing: the peers are often wrong (重定向, 排行榜), and each word needs a
 # look in the dictionary before it goes into a list. pinyin-pro and
 # @napi-rs/pinyin are installed into BUILD_DIR/agreement-peers for the run;
 # they are no dependency of the project.
