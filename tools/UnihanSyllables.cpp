@@ -44,10 +44,14 @@ SyllablesOf(const Unihan& unihan,
   }
   for (const auto& [compatibility, unified] : equivalents)
     for (auto* readings : {&syllables.mandarin, &syllables.all,
-                           &syllables.standard, &syllables.modern})
-      if (const auto found = readings->find(unified);
-          found != readings->end() && !readings->count(compatibility))
-        (*readings)[compatibility] = found->second;
+                           &syllables.standard, &syllables.modern}) {
+      const auto found = readings->find(unified);
+      if (found == readings->end())
+        continue;
+      const std::vector<int> equivalent = found->second;
+      if (std::vector<int>& own = (*readings)[compatibility]; own.empty())
+        own = equivalent;
+    }
   return syllables;
 }
 

@@ -34,8 +34,8 @@
 #include "RimeDictionary.h"
 #include "SyllableNumbers.h"
 #include "TableFile.h"
-#include "UnihanReadings.h"
 #include "UnicodeDecompositions.h"
+#include "UnihanReadings.h"
 #include "UnihanSyllables.h"
 #include "WordList.h"
 
