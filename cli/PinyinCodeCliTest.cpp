@@ -43,6 +43,20 @@ CliRun RunWith(const std::vector<std::string>& args,
   return {status, out.str(), err.str()};
 }
 
+// A run of the command on an input in some encoding and the output that
+// it gives, for the tables of encodings.
+struct EncodingCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input, out;
+};
+
+std::string Utf16(std::string_view utf8, bool bigEndian) {
+  std::string carry, out;
+  AppendUtf16FromUtf8(utf8, bigEndian, true, carry, out);
+  return out;
+}
+
 TEST(PinyinCodeCliTest, ConvertsEachArgumentOnALine) {
   const CliRun run = RunWith({"中国", "给亍", "中国abc 123"});
   EXPECT_EQ(run.status, 0);
@@ -281,19 +295,9 @@ TEST(PinyinCodeCliTest, AddsACodeFieldToCsvRows) {
 // The encoding of the input is found from its start and the output written
 // in it: each case's input and output in the same encoding.
 TEST(PinyinCodeCliTest, WritesTheOutputInTheInputsEncoding) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string input, out;
-  };
-  const auto utf16 = [](std::string_view utf8, bool bigEndian) {
-    std::string carry, out;
-    AppendUtf16FromUtf8(utf8, bigEndian, true, carry, out);
-    return out;
-  };
   const std::string ascii = test::Repeat("ab,1\n", 20000); // past 64 KiB
   const std::string asciiCode = test::Repeat("ab,1,ab\n", 20000);
-  const Case cases[] = {
+  const EncodingCase cases[] = {
       {"UTF-8", {}, "北京烤鸭\n", "BJKY\n"},
       {"UTF-8 with a mark", {"--csv"}, "\xEF\xBB\xBF名称\r\n", "\xEF\xBB\xBF名称,MC\r\n"},
       {"GBK", {}, Gbk("北京烤鸭\r\n中国"), "BJKY\r\nZG"},
@@ -309,15 +313,15 @@ TEST(PinyinCodeCliTest, WritesTheOutputInTheInputsEncoding) {
       {"forced GB18030", {"--encoding", "GB18030"},
        "\x95\x32\x82\x36" + Gbk("国"), "?G"},
       {"UTF-16 LE with a mark", {"--tsv"},
-       utf16("\xEF\xBB\xBF名称\t数量\r\n苹果\t3\r\n", false),
-       utf16("\xEF\xBB\xBF名称\t数量\tMC\r\n苹果\t3\tPG\r\n", false)},
-      {"UTF-16 BE with a mark", {}, utf16("\xEF\xBB\xBF中国😀\n", true),
-       utf16("\xEF\xBB\xBFZG?\n", true)},
+       Utf16("\xEF\xBB\xBF名称\t数量\r\n苹果\t3\r\n", false),
+       Utf16("\xEF\xBB\xBF名称\t数量\tMC\r\n苹果\t3\tPG\r\n", false)},
+      {"UTF-16 BE with a mark", {}, Utf16("\xEF\xBB\xBF中国😀\n", true),
+       Utf16("\xEF\xBB\xBFZG?\n", true)},
       {"forced UTF-16 without a mark", {"--encoding", "utf-16"},
-       utf16("中国\n", false), utf16("ZG\n", false)},
+       Utf16("中国\n", false), Utf16("ZG\n", false)},
       {"arguments in GBK", {"--encoding", "cp936", "北京"}, "", Gbk("BJ\n")},
   };
-  for (const Case& c : cases) {
+  for (const EncodingCase& c : cases) {
     const CliRun run = RunWith(c.args, c.input);
     EXPECT_EQ(run.status, 0) << c.name;
     EXPECT_EQ(run.out, c.out) << c.name;
@@ -405,17 +409,7 @@ TEST(PinyinCodeCliTest, SearchesTheInputWithGrepsStatus) {
 // The search finds the encoding as the coder does and writes the lines in
 // it; a count is ASCII.
 TEST(PinyinCodeCliTest, SearchesInTheInputsEncoding) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string input, out;
-  };
-  const auto utf16 = [](std::string_view utf8, bool bigEndian) {
-    std::string carry, out;
-    AppendUtf16FromUtf8(utf8, bigEndian, true, carry, out);
-    return out;
-  };
-  const Case cases[] = {
+  const EncodingCase cases[] = {
       {"GBK", {"--match", "cq"}, Gbk("北京烤鸭\r\n重庆火锅\r\n"),
        Gbk("重庆火锅\r\n")},
       {"GBK CSV by a field's name",
@@ -425,12 +419,12 @@ TEST(PinyinCodeCliTest, SearchesInTheInputsEncoding) {
       {"GB18030", {"--match", "gj", "--only-matching"},
        Gbk("中") + "\x95\x32\x82\x36" + Gbk("国家\n"), Gbk("国家\n")},
       {"UTF-16 with a mark", {"--match", "cq"},
-       utf16("\xEF\xBB\xBF北京\r\n重庆\r\n", true),
-       utf16("\xEF\xBB\xBF重庆\r\n", true)},
+       Utf16("\xEF\xBB\xBF北京\r\n重庆\r\n", true),
+       Utf16("\xEF\xBB\xBF重庆\r\n", true)},
       {"UTF-16, counted", {"--match", "cq", "--count"},
-       utf16("\xEF\xBB\xBF北京\r\n重庆\r\n", false), "1\n"},
+       Utf16("\xEF\xBB\xBF北京\r\n重庆\r\n", false), "1\n"},
   };
-  for (const Case& c : cases) {
+  for (const EncodingCase& c : cases) {
     const CliRun run = RunWith(c.args, c.input);
     EXPECT_EQ(run.status, 0) << c.name;
     EXPECT_EQ(run.out, c.out) << c.name;

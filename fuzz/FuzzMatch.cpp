@@ -20,44 +20,32 @@ namespace {
 
 using namespace qorvane;
 
-std::size_t GbkCharCount(std::string_view text) {
+// The length of the UTF-8 character at text[pos] as the search counts it:
+// a byte that starts no character is one of its own.
+std::size_t Utf8CharLength(std::string_view text, std::size_t pos) {
+  char32_t ch;
+  const std::size_t length = DecodeUtf8(text, pos, ch);
+  return length == 0 ? 1 : length;
+}
+
+// The characters of text, each Length(text, pos) bytes long.
+template <std::size_t (*Length)(std::string_view, std::size_t)>
+std::size_t CharCount(std::string_view text) {
   std::size_t count = 0;
-  for (std::size_t pos = 0; pos < text.size(); pos += GbkCharLength(text, pos))
+  for (std::size_t pos = 0; pos < text.size(); pos += Length(text, pos))
     ++count;
   return count;
 }
 
-std::size_t Utf8CharCount(std::string_view text) {
-  std::size_t count = 0;
-  for (std::size_t pos = 0; pos < text.size(); ++count) {
-    char32_t ch;
-    const std::size_t length = DecodeUtf8(text, pos, ch);
-    pos += length == 0 ? 1 : length;
-  }
-  return count;
-}
-
 // Bytes [begin, end) of characters [first, last) of text.
-std::string_view GbkChars(std::string_view text, std::size_t first,
-                          std::size_t last) {
+template <std::size_t (*Length)(std::string_view, std::size_t)>
+std::string_view Chars(std::string_view text, std::size_t first,
+                       std::size_t last) {
   std::size_t pos = 0, begin = 0;
   for (std::size_t i = 0; i < last; ++i) {
     if (i == first)
       begin = pos;
-    pos += GbkCharLength(text, pos);
-  }
-  return text.substr(begin, pos - begin);
-}
-
-std::string_view Utf8Chars(std::string_view text, std::size_t first,
-                           std::size_t last) {
-  std::size_t pos = 0, begin = 0;
-  for (std::size_t i = 0; i < last; ++i) {
-    if (i == first)
-      begin = pos;
-    char32_t ch;
-    const std::size_t length = DecodeUtf8(text, pos, ch);
-    pos += length == 0 ? 1 : length;
+    pos += Length(text, pos);
   }
   return text.substr(begin, pos - begin);
 }
@@ -132,8 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::optional<MatchQuery> query = ParseMatchQuery(queryText);
   if (!query)
     return 0;
-  Check(text, *query, MatchGbk, MatchesGbk, GbkCharCount, GbkChars);
-  Check(text, *query, MatchUtf8, MatchesUtf8, Utf8CharCount, Utf8Chars);
+  Check(text, *query, MatchGbk, MatchesGbk, CharCount<GbkCharLength>,
+        Chars<GbkCharLength>);
+  Check(text, *query, MatchUtf8, MatchesUtf8, CharCount<Utf8CharLength>,
+        Chars<Utf8CharLength>);
   std::string letters;
   for (const char c : queryText)
     if (c != ' ' && c != '\'')

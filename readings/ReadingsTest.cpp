@@ -2,6 +2,7 @@
 #include <qorvane/PinyinCode.h>
 #include <qorvane/Readings.h>
 
+#include "AllCodes.h"
 #include "CellTable.h"
 #include "GbkLiteral.h"
 #include "PhraseTables.h"
@@ -13,6 +14,7 @@
 namespace qorvane {
 namespace {
 
+using test::AllCodes;
 using test::Gbk;
 
 struct Case {
@@ -122,14 +124,9 @@ TEST(Readings, EverySyllableReachesTheCodesOfEveryMode) {
   // Readings that only the every-readings mode gives.
   const Case listed[] = {{"这", "ZHEI"}, {"哼", "HNG"}, {"忒", "TEI"}};
   auto codesOfAll = [](const std::string& text) {
-    std::set<std::string> codes;
-    const std::string list = GetPinyinCode(text, 1, 100, ReadingMode::kAll);
-    for (std::size_t at = 0; at <= list.size();) {
-      const std::size_t comma = std::min(list.find(',', at), list.size());
-      codes.insert(list.substr(at, comma - at));
-      at = comma + 1;
-    }
-    return codes;
+    const std::vector<std::string> codes =
+        AllCodes(GetPinyinCode(text, 1, 100, ReadingMode::kAll));
+    return std::set<std::string>(codes.begin(), codes.end());
   };
   for (const Case& c : taken) {
     const std::string text = Gbk(c.text);
@@ -280,15 +277,8 @@ TEST(Readings, EveryReadingListsTheLegacyCodeThenThePhraseCode) {
 TEST(Readings, EveryReadingStopsAtSixteenCodes) {
   // 单 reads dan, chan, shan: five of them make 243 combinations.
   const std::string text = Gbk("单单单单单");
-  const std::string list = ConvertToInitials(text, ReadingMode::kAll);
-  std::vector<std::string> codes;
-  for (std::size_t start = 0;;) {
-    const std::size_t comma = list.find(',', start);
-    codes.push_back(list.substr(start, comma - start));
-    if (comma == std::string::npos)
-      break;
-    start = comma + 1;
-  }
+  const std::vector<std::string> codes =
+      AllCodes(ConvertToInitials(text, ReadingMode::kAll));
   ASSERT_EQ(codes.size(), kMaxReadingCodes);
   EXPECT_EQ(std::set<std::string>(codes.begin(), codes.end()).size(),
             kMaxReadingCodes);

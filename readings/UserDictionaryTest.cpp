@@ -2,6 +2,7 @@
 #include <qorvane/PinyinCode.h>
 #include <qorvane/Readings.h>
 
+#include "AllCodes.h"
 #include "GbkLiteral.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 namespace qorvane {
 namespace {
 
+using test::AllCodes;
 using test::Gbk;
 
 UserDictionary Parse(std::string_view text,
@@ -53,17 +55,6 @@ TEST(UserDictionary, TakesPrecedenceOverBuiltInPhrasesAndSurnames) {
 
 // The phrase code in a list of kAll's for a text without a comma: after
 // the legacy code, unless the two are the same, when it is not repeated.
-std::vector<std::string> AllCodes(const std::string& list) {
-  std::vector<std::string> codes;
-  for (std::size_t start = 0;;) {
-    const std::size_t comma = list.find(',', start);
-    codes.push_back(list.substr(start, comma - start));
-    if (comma == std::string::npos)
-      return codes;
-    start = comma + 1;
-  }
-}
-
 void ExpectPhraseCodeInAll(const std::string& list, const std::string& legacy,
                            const std::string& code) {
   const std::vector<std::string> codes = AllCodes(list);

@@ -42,37 +42,6 @@ bool PlainIsCommon(const std::vector<int>& plain, const Candidates* second) {
   return own >= kPlainCount && own >= kPlainMargin * other;
 }
 
-// (4) luna_pinyin's phrases are traditional texts, with Taiwan's and old
-// books' readings (說服 shui fu, 暖暖 xuan xuan, 栖息 xi xi), mapped to
-// simplified forms; pinyin_simp holds the mainland's simplified words as
-// people type them. Where pinyin_simp weighs one reading of a word at least
-// kSecondWordCount and kSecondSourceMargin times any other, that reading
-// is by the modern dictionaries' readings, and pinyin_simp gives none of
-// luna_pinyin's readings that are, pinyin_simp's reading wins. So does it for a word that
-// luna_pinyin lacks (显著 xian zhu, 许许多多 xu xu duo duo), which would else
-// read as its characters.
-constexpr double kSecondWordCount = 100;
-constexpr double kSecondSourceMargin = 2;
-const std::vector<int>*
-SecondWord(const std::string& gbk, const Candidates* second,
-           const std::vector<std::vector<int>>& modern) {
-  if (second == nullptr)
-    return nullptr;
-  const std::vector<int>* best = nullptr;
-  double top = 0, next = 0;
-  for (const auto& [syllables, weight] : second->List())
-    if (weight > top) {
-      next = top;
-      top = weight;
-      best = &syllables;
-    } else
-      next = std::max(next, weight);
-  return best && top >= kSecondWordCount && top >= kSecondSourceMargin * next &&
-                 ReadsByDictionaries(gbk, *best, modern)
-             ? best
-             : nullptr;
-}
-
 // The weight that pinyin_simp gives a reading of the word, 0 where none.
 double SecondWeight(const Candidates* second, const std::vector<int>& reading) {
   if (second != nullptr)
@@ -82,15 +51,54 @@ double SecondWeight(const Candidates* second, const std::vector<int>& reading) {
   return 0;
 }
 
+// The reading of list that weighs, by weightOf, kSecondSourceMargin times
+// any other, or nullptr; top is set to its weight.
+constexpr double kSecondSourceMargin = 2;
+template <class WeightOf>
+const std::vector<int>* ClearlyHeaviest(const WeightedReadings& list,
+                                        WeightOf weightOf, double& top) {
+  const std::vector<int>* best = nullptr;
+  double next = 0;
+  top = 0;
+  for (const auto& reading : list)
+    if (const double w = weightOf(reading); w > top) {
+      next = top;
+      top = w;
+      best = &reading.first;
+    } else
+      next = std::max(next, w);
+  return top > 0 && top >= kSecondSourceMargin * next ? best : nullptr;
+}
+
+// (4) luna_pinyin's phrases are traditional texts, with Taiwan's and old
+// books' readings (說服 shui fu, 暖暖 xuan xuan, 栖息 xi xi), mapped to
+// simplified forms; pinyin_simp holds the mainland's simplified words as
+// people type them. Where pinyin_simp weighs one reading of a word at least
+// kSecondWordCount and kSecondSourceMargin times any other, that reading
+// is by the modern dictionaries' readings, and pinyin_simp gives none of
+// luna_pinyin's readings that are, pinyin_simp's reading wins. So does it
+// for a word that luna_pinyin lacks (显著 xian zhu, 许许多多 xu xu duo duo),
+// which would else read as its characters.
+constexpr double kSecondWordCount = 100;
+const std::vector<int>*
+SecondWord(const std::string& gbk, const Candidates* second,
+           const std::vector<std::vector<int>>& modern) {
+  if (second == nullptr)
+    return nullptr;
+  double top = 0;
+  const std::vector<int>* best = ClearlyHeaviest(
+      second->List(), [](const auto& reading) { return reading.second; }, top);
+  return best && top >= kSecondWordCount &&
+                 ReadsByDictionaries(gbk, *best, modern)
+             ? best
+             : nullptr;
+}
+
 // Whether pinyin_simp gives the word any of these readings.
 bool SecondHasAny(const WeightedReadings& list, const Candidates* second) {
-  if (second == nullptr)
-    return false;
-  for (const auto& [syllables, weight] : list)
-    for (const auto& [known, count] : second->List())
-      if (known == syllables && count > 0)
-        return true;
-  return false;
+  return std::any_of(list.begin(), list.end(), [&](const auto& reading) {
+    return SecondWeight(second, reading.first) > 0;
+  });
 }
 
 // (6) A phrase that luna_pinyin reads one way keeps that reading.
@@ -114,23 +122,11 @@ const std::vector<int>* RimeWeight(const WeightedReadings& list) {
 // swells (模板 mo ban 4571, mu ban 273): the overrides correct those.
 const std::vector<int>* SecondSource(const WeightedReadings& list,
                                      const Candidates* second) {
-  if (second == nullptr)
-    return nullptr;
-  const std::vector<int>* best = nullptr;
-  double top = 0, next = 0;
-  for (const auto& [syllables, weight] : list) {
-    double w = 0;
-    for (const auto& [known, count] : second->List())
-      if (known == syllables)
-        w = count;
-    if (w > top) {
-      next = top;
-      top = w;
-      best = &syllables;
-    } else
-      next = std::max(next, w);
-  }
-  return top > 0 && top >= kSecondSourceMargin * next ? best : nullptr;
+  double top = 0;
+  return ClearlyHeaviest(
+      list,
+      [&](const auto& reading) { return SecondWeight(second, reading.first); },
+      top);
 }
 
 // (9) Else the reading that the characters give the phrase, if luna_pinyin

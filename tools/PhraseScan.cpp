@@ -38,21 +38,6 @@ bool ReadsAsCharacters(const std::string& gbk, const std::vector<int>& syllables
 
 } // namespace
 
-std::vector<int> CodeWithKept(const std::string& gbk, const PhraseMap& kept,
-                              const std::vector<int>& charReading) {
-  std::vector<int> syllables;
-  for (std::size_t pos = 0; pos < gbk.size();)
-    if (const auto* phrase = LongestAt(gbk, pos, kept)) {
-      syllables.insert(syllables.end(), phrase->second.begin(),
-                       phrase->second.end());
-      pos += phrase->first.size();
-    } else {
-      syllables.push_back(CharReading(gbk, pos, charReading));
-      pos += 2;
-    }
-  return syllables;
-}
-
 std::vector<int> ScanReading(const std::string& gbk, const PhraseMap& kept,
                              const PhraseMap& guards,
                              const std::vector<int>& charReading) {
@@ -99,6 +84,12 @@ bool StartsInside(const std::string& gbk, const std::vector<int>& syllables,
     }
   }
   return false;
+}
+
+std::vector<int> CodeWithKept(const std::string& gbk, const PhraseMap& kept,
+                              const std::vector<int>& charReading) {
+  static const PhraseMap kNoGuards;
+  return ScanReading(gbk, kept, kNoGuards, charReading);
 }
 
 } // namespace qorvane

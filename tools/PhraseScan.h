@@ -14,7 +14,8 @@ namespace qorvane {
 using PhraseMap = std::map<std::string, std::vector<int>>;
 
 /// The reading of gbk by the phrases kept, matched longest first, else by
-/// the characters' readings (by cell, charReading).
+/// the characters' readings (by cell, charReading): ScanReading without
+/// guards.
 std::vector<int> CodeWithKept(const std::string& gbk, const PhraseMap& kept,
                               const std::vector<int>& charReading);
 

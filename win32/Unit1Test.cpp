@@ -1,11 +1,12 @@
 #include "Unit1.h"
 
+#include "ClipboardText.h"
+
 #include "MAINICON.xpm"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <new>
@@ -329,24 +330,11 @@ TEST_F(FormTest, HiddenCommandFillsItsThreeBoxesOneOptionEach) {
   }
 }
 
-bool SetClipboard(HWND owner, const std::wstring& text) {
-  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  std::memcpy(GlobalLock(data), text.c_str(), bytes);
-  GlobalUnlock(data);
-  if (!OpenClipboard(owner))
-    return false;
-  EmptyClipboard();
-  const bool set = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
-  CloseClipboard();
-  return set;
-}
-
 // As in the Qt window, a paste takes the whole text, its line breaks kept,
 // and the code keeps them too.
 TEST_F(FormTest, PasteTakesEveryLineAndConvertKeepsTheBreaks) {
   const std::wstring lines = L"中国\r\n北京\n上海";
-  ASSERT_TRUE(SetClipboard(form->Handle(), lines));
+  ASSERT_TRUE(SetClipboardText(form->Handle(), lines));
   for (ControlId box : {Edit1, Edit2}) {
     Set(box, L"");
     SendMessageW(Item(box), WM_PASTE, 0, 0);
@@ -360,7 +348,7 @@ TEST_F(FormTest, PasteTakesEveryLineAndConvertKeepsTheBreaks) {
   EXPECT_EQ(Get(Edit2), L"ZG\r\nBJ\nSHZG\r\nBJ\nSH");
 
   const std::wstring long_text = Repeat(L"中国abc", 20000);
-  ASSERT_TRUE(SetClipboard(form->Handle(), long_text));
+  ASSERT_TRUE(SetClipboardText(form->Handle(), long_text));
   Set(Edit1, L"");
   SendMessageW(Item(Edit1), WM_PASTE, 0, 0);
   EXPECT_EQ(Get(Edit1), long_text);

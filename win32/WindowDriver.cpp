@@ -16,6 +16,7 @@
 //     the window's place on the screen as WIDTHxHEIGHT+X+Y, leaving it open
 //     (scripts/screenshot-windows.sh).
 
+#include "ClipboardText.h"
 #include "Unit1.h"
 
 #include <qorvane/CodePage936.h>
@@ -366,16 +367,7 @@ void CheckHiddenCommand(HWND form) {
 bool SetClipboard(std::string_view utf8) {
   static const HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0,
                                             HWND_MESSAGE, nullptr, nullptr, nullptr);
-  const std::wstring text = Wide(utf8);
-  const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  std::memcpy(GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-  GlobalUnlock(data);
-  if (!OpenClipboard(owner))
-    return false;
-  EmptyClipboard();
-  const bool set = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
-  CloseClipboard();
-  return set;
+  return SetClipboardText(owner, Wide(utf8));
 }
 
 void CheckPaste(HWND form, DWORD thread) {

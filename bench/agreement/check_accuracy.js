@@ -27,9 +27,8 @@ for (const line of fs.readFileSync(listFile, 'utf8').split('\n')) {
   const [word, syllables, source] = line.split('\t');
   words.push({ word, syllables, source, group });
 }
-// One syllable; the peers' and the list's are normalised one by one.
-const norm = (s) => s.toUpperCase().replace(/Ü|U:/g, 'V').replace(/^([LN])VE$/, '$1UE');
-const join = (array) => array.map(norm).join('');
+// The peers' and the list's syllables are normalised one by one.
+const { join } = require('./syllable');
 
 const ours = execFileSync(coder, ['--readings', 'phrases', '--options', '1'], {
   input: words.map((w) => w.word).join('\n') + '\n',

@@ -28,10 +28,8 @@ const run = (args, input) =>
   execFileSync(coder, args, { input: input.join('\n') + '\n', maxBuffer: 1 << 30 })
     .toString().split('\n');
 
-// One syllable, as all three are compared: upper case, ü as V, and lüe and
-// nüe as LUE and NUE, as this project spells them (after l and n, ue can
-// only be üe).
-const norm = (s) => s.toUpperCase().replace(/Ü/g, 'V').replace(/^([LN])VE$/, '$1UE');
+// One syllable, as all three are compared.
+const { norm } = require('./syllable');
 
 const ours = run(['--readings', 'phrases', '--options', '3'], lines);
 const chars = [...new Set(lines.join('').replace(/ /g, ''))];

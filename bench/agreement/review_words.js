@@ -10,9 +10,7 @@ const { execFileSync } = require('child_process');
 const [, , peers, coder, wordsFile, outFile] = process.argv;
 const pro = require(path.resolve(peers, 'node_modules/pinyin-pro'));
 const napi = require(path.resolve(peers, 'node_modules/@napi-rs/pinyin'));
-// As check_accuracy.js spells a syllable: upper case, ü as V, lüe as LUE.
-const norm = (s) => s.toUpperCase().replace(/Ü|U:/g, 'V').replace(/^([LN])VE$/, '$1UE');
-const join = (array) => array.map(norm).join('');
+const { join } = require('./syllable');
 const lines = fs.readFileSync(wordsFile, 'utf8').trim().split('\n').map((l) => l.split('\t'));
 const ours = execFileSync(coder, ['--readings', 'phrases', '--options', '1'], {
   input: lines.map((l) => l[0]).join('\n') + '\n',
