@@ -1,4 +1,4 @@
-// node check_accuracy.js PEERS_DIR PINYINCODE LIST OUT_FILE
+// node check_accuracy.js PEERS_DIR PINYINCODE LIST OUT_FILE [MODE]
 // Scores whole-word readings on the hand-made list (polyphone_check.txt):
 // this project's phrase mode (pinyincode --readings phrases --options 1),
 // pinyin-pro's default mode (its phrase dictionary) and @napi-rs/pinyin with
@@ -11,7 +11,10 @@
 const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const [, , peers, coder, listFile, outFile] = process.argv;
+const [, , peers, coder, listFile, outFile, mode = 'phrases'] = process.argv;
+// A list of personal names is read by the names mode, and by pinyin-pro
+// with its surname mode, which reads the first hanzi as a surname.
+const names = mode === 'names';
 const pro = require(path.resolve(peers, 'node_modules/pinyin-pro'));
 const napi = require(path.resolve(peers, 'node_modules/@napi-rs/pinyin'));
 const version = (p) =>
@@ -30,16 +33,18 @@ for (const line of fs.readFileSync(listFile, 'utf8').split('\n')) {
 // The peers' and the list's syllables are normalised one by one.
 const { join } = require('./syllable');
 
-const ours = execFileSync(coder, ['--readings', 'phrases', '--options', '1'], {
+const ours = execFileSync(coder, ['--readings', mode, '--options', '1'], {
   input: words.map((w) => w.word).join('\n') + '\n',
 }).toString().split('\n');
 if (ours.length < words.length) throw new Error('pinyincode gave fewer lines than words');
 
 const coders = [
-  { name: 'qorvane phrases', code: (w, i) => ours[i].trim() },
+  { name: `qorvane ${mode}`, code: (w, i) => ours[i].trim() },
   {
-    name: `pinyin-pro ${version('pinyin-pro')}`,
-    code: (w) => join(pro.pinyin(w, { toneType: 'none', type: 'array' })),
+    name: `pinyin-pro ${version('pinyin-pro')}${names ? ' (surname head)' : ''}`,
+    code: (w) => join(pro.pinyin(w, {
+      toneType: 'none', type: 'array', ...(names ? { surname: 'head' } : {}),
+    })),
   },
   {
     name: `@napi-rs/pinyin ${version('@napi-rs/pinyin')} (segmenter phrase)`,
@@ -71,8 +76,12 @@ for (const c of coders) {
     const of = words.filter((w) => w.group === g).length;
     console.log(`  ${g}: ${byGroup.get(g)} of ${of} (${pct(byGroup.get(g), of)})`);
   }
-  console.log(`  wrong (word, given, expected, source), first 12 of ${wrong.length}:`);
-  wrong.slice(0, 12).forEach((line) => console.log(`    ${line}`));
+  // QUIET=1 (the held-out lists): the figures only, so that no one tunes
+  // on what a held-out list shows.
+  if (!process.env.QUIET) {
+    console.log(`  wrong (word, given, expected, source), first 12 of ${wrong.length}:`);
+    wrong.slice(0, 12).forEach((line) => console.log(`    ${line}`));
+  }
   report.push(`== ${c.name}: ${wrong.length} wrong (word, given, expected, source)`, ...wrong, '');
 }
 fs.writeFileSync(outFile, report.join('\n'));

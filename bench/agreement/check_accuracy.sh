@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Scores the whole-word readings of the phrase mode on the hand-made lists
-# bench/agreement/polyphone_check.txt and polyphone_check2.txt, each on its
+# bench/agreement/polyphone_check.txt, polyphone_check2.txt and
+# heldout_words.txt, and of the names mode on heldout_names.txt, each on its
 # own, beside pinyin-pro and @napi-rs/pinyin.
 # The two npm packages are installed into BUILD_DIR/agreement-peers for the
 # run, to measure against only; they are no dependency of the project.
@@ -8,7 +9,10 @@
 #   bench/agreement/check_accuracy.sh BUILD_DIR     (after building cli/pinyincode)
 #
 # The list of every wrong word goes to BUILD_DIR/agreement-peers/accuracy-wrong.txt
-# (accuracy-wrong2.txt for the second list).
+# (accuracy-wrong2.txt for the second list, heldout-wrong-words.txt and
+# # heldout-wrong-names.txt for the held-out ones). Of the held-out lists only
+# the figures are printed (QUIET=1), not the wrong words: they are scored,
+# never read to tune on.
 # Not run by test.sh: it needs the network for npm.
 set -euo pipefail
 build=$(cd "${1:?usage: check_accuracy.sh BUILD_DIR}" && pwd)
@@ -22,3 +26,9 @@ node "$here/check_accuracy.js" "$peers" "$build/cli/pinyincode" \
 echo
 node "$here/check_accuracy.js" "$peers" "$build/cli/pinyincode" \
   "$here/polyphone_check2.txt" "$peers/accuracy-wrong2.txt"
+echo
+QUIET=1 node "$here/check_accuracy.js" "$peers" "$build/cli/pinyincode" \
+  "$here/heldout_words.txt" "$peers/heldout-wrong-words.txt"
+echo
+QUIET=1 node "$here/check_accuracy.js" "$peers" "$build/cli/pinyincode" \
+  "$here/heldout_names.txt" "$peers/heldout-wrong-names.txt" names
