@@ -18,7 +18,7 @@ constexpr CharReadings kPolyphones[] = {
 consteval bool Check() {
   for (std::size_t i = 0; i < std::size(kSurnames); ++i) {
     const ReadingPhrase& s = kSurnames[i];
-    if ((s.gbk().size() != 2 && s.gbk().size() != 4) ||
+    if (s.gbk().size() < 2 || s.gbk().size() % 2 != 0 ||
         (i > 0 && !(kSurnames[i - 1].gbk() < s.gbk())))
       throw "SurnameTable.inc: bad line";
     for (std::size_t c = 0; c < kMaxPhraseChars; ++c)

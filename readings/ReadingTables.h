@@ -11,7 +11,9 @@
 
 namespace qorvane {
 
-/// The surnames of tools/surnames.txt, one or two hanzi, in GBK byte order.
+/// What the names mode takes first in a name, in GBK byte order: the
+/// surnames of tools/surnames.txt, one or two hanzi, and the whole names of
+/// tools/historical_names.txt (冒顿 mo du), which read specially as a whole.
 std::span<const ReadingPhrase> Surnames();
 
 /// The most readings the every-reading table keeps for one hanzi.

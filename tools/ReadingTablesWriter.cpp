@@ -188,7 +188,8 @@ std::string SurnameTableText(const std::vector<ListedWord>& surnames) {
   for (const ListedWord& s : surnames)
     sorted.emplace_back(GbkOf(s.codes), &s);
   std::sort(sorted.begin(), sorted.end());
-  std::string text = Head() + "// from tools/surnames.txt, in GBK byte order:\n"
+  std::string text = Head() + "// from tools/surnames.txt and the whole names of\n"
+                              "// tools/historical_names.txt, in GBK byte order:\n"
                               "// {GBK bytes, {syllable numbers}}, // surname "
                               "syllables\n";
   for (const auto& [gbk, s] : sorted)

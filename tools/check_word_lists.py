@@ -6,6 +6,12 @@
   tools/surnames.txt         surnames read as surnames
   tools/character_readings.txt  hanzi whose reading out of a phrase the
                              sources get wrong
+  tools/context_words.txt    grammatical polyphones that a neighbour decides
+  tools/goods_names.txt      goods, food and herbal medicine
+  tools/brand_names.txt      brands and shops with their own reading
+  tools/landmarks.txt        famous places and landmarks
+  tools/historical_words.txt peoples, states and titles of history
+  tools/historical_names.txt whole historical names read specially
 
 Each holds '#' comment lines and lines word<TAB>syllables<TAB>attestation.
 The checks: the file opens with a header comment that explains every source
@@ -30,11 +36,13 @@ import sys
 import unicodedata
 
 FILES = ("place_names.txt", "phrase_overrides.txt", "surnames.txt",
-         "character_readings.txt")
+         "character_readings.txt", "context_words.txt", "goods_names.txt",
+         "brand_names.txt", "landmarks.txt", "historical_words.txt",
+         "historical_names.txt")
 
 # The source abbreviations that a line may cite; a file's header must
 # mention each one its lines use.
-SOURCES = ("XZQH", "XH", "SYB", "GF", "BJX", "Unihan", "kXHC1983", "kTGHZ2013",
+SOURCES = ("XZQH", "XH", "CH", "SYB", "GF", "BJX", "Unihan", "kXHC1983", "kTGHZ2013",
            "kHanyuPinyin", "terra_pinyin", "pinyin_simp")
 
 

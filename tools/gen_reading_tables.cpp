@@ -16,8 +16,18 @@
 //       --unihan-package TEXT --t2s T2S_JSON
 //       --pinyin-simp DICT_YAML --pinyin-simp-package TEXT
 //       --place-names TXT --phrase-overrides TXT --character-readings TXT
+//       [--word-list TXT]... [--names TXT]
 //       --unicode-data UNICODEDATA_TXT [--undecided OUT_TXT]
 //       DICT_YAML UNIHAN SURNAMES OUTPUT_DIR
+//
+// Each --word-list is one more list of words that win, as the phrase
+// overrides do (goods, brands, landmarks, the grammatical polyphones that a
+// neighbour decides, the words of history). --names lists whole names that
+// read specially (冒顿 mo du): beside the surnames, what the names mode
+// takes first in a name; out of a name they are no phrase, as a surname is
+// none. Each one-hanzi or two-hanzi surname that reads
+// otherwise than its characters becomes the phrase 姓 and it (他姓单 ta xing
+// shan): after 姓 a surname, never the word that it could start.
 //
 // It prints how many phrases each rule of PhraseChoice decided; --undecided
 // lists those that only the fallback decided, a line each.
@@ -25,6 +35,7 @@
 // Each output is written only when its content changes, and none at all
 // when a check fails.
 
+#include "CellTable.h"
 #include "CharacterChoice.h"
 #include "Diagnostics.h"
 #include "GbkHanzi.h"
@@ -51,11 +62,38 @@
 namespace qorvane {
 namespace {
 
+// 姓 and each listed surname of one or two hanzi whose reading is not its
+// characters' out of context, as phrases: the surname right after 姓 (姓单
+// xing shan, 姓曾 xing zeng, 姓尉迟 xing yu chi), unless a list has the word.
+std::vector<ListedWord> SurnamesAfterXing(const std::vector<ListedWord>& surnames,
+                                          const std::vector<ListedWord>& listed,
+                                          const std::vector<int>& charReading) {
+  const std::vector<unsigned> xing = *HanziCodes("姓");
+  std::set<std::vector<unsigned>> taken;
+  for (const ListedWord& word : listed)
+    taken.insert(word.codes);
+  std::vector<ListedWord> words;
+  for (const ListedWord& s : surnames) {
+    bool asCharacters = true;
+    for (std::size_t c = 0; c < s.codes.size(); ++c)
+      asCharacters = asCharacters &&
+                     charReading[CellIndex(s.codes[c] >> 8, s.codes[c] & 0xFF)] ==
+                         s.syllables[c];
+    ListedWord word{xing, {ReadingSyllableNumber("xing")}, "姓" + s.text};
+    word.codes.insert(word.codes.end(), s.codes.begin(), s.codes.end());
+    word.syllables.insert(word.syllables.end(), s.syllables.begin(),
+                          s.syllables.end());
+    if (!asCharacters && !taken.count(word.codes))
+      words.push_back(word);
+  }
+  return words;
+}
+
 int Run(int argc, char** argv) {
   Packages packages;
   std::string t2s, simpPath, placeNamesPath, overridesPath, charactersPath,
       unicodeDataPath, undecidedPath;
-  std::vector<std::string> paths;
+  std::vector<std::string> paths, wordListPaths, namesPaths;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--rime-package" && i + 1 < argc)
@@ -74,6 +112,10 @@ int Run(int argc, char** argv) {
       placeNamesPath = argv[++i];
     else if (arg == "--phrase-overrides" && i + 1 < argc)
       overridesPath = argv[++i];
+    else if (arg == "--word-list" && i + 1 < argc)
+      wordListPaths.emplace_back(argv[++i]);
+    else if (arg == "--names" && i + 1 < argc)
+      namesPaths.emplace_back(argv[++i]);
     else if (arg == "--character-readings" && i + 1 < argc)
       charactersPath = argv[++i];
     else if (arg == "--unicode-data" && i + 1 < argc)
@@ -92,7 +134,8 @@ int Run(int argc, char** argv) {
                  "--opencc-package TEXT --unihan-package TEXT --t2s T2S_JSON "
                  "--pinyin-simp DICT_YAML --pinyin-simp-package TEXT "
                  "--place-names TXT --phrase-overrides TXT "
-                 "--character-readings TXT --unicode-data UnicodeData.txt "
+                 "--character-readings TXT [--word-list TXT]... "
+                 "[--names TXT] --unicode-data UnicodeData.txt "
                  "[--undecided TXT] "
                  "luna_pinyin.dict.yaml Unihan_Readings.txt surnames.txt "
                  "OUTPUT_DIR\n";
@@ -120,6 +163,21 @@ int Run(int argc, char** argv) {
       !characters || !equivalents)
     return 1;
   listed->insert(listed->end(), placeNames->begin(), placeNames->end());
+  std::vector<ListedWord> names;
+  for (const std::string& path : wordListPaths) {
+    const std::optional<std::vector<ListedWord>> words =
+        ReadWordList(path, kMaxTablePhraseChars, 2);
+    if (!words)
+      return 1;
+    listed->insert(listed->end(), words->begin(), words->end());
+  }
+  for (const std::string& path : namesPaths) {
+    const std::optional<std::vector<ListedWord>> words =
+        ReadWordList(path, kMaxTablePhraseChars, 2);
+    if (!words)
+      return 1;
+    names.insert(names.end(), words->begin(), words->end());
+  }
   const UnihanSyllables unihanSyllables = SyllablesOf(*unihan, *equivalents);
   if (unihanSyllables.mandarin.size() < 10000)
     Fail(paths[1], "too few kMandarin lines; is this Unihan_Readings.txt?");
@@ -138,6 +196,9 @@ int Run(int argc, char** argv) {
   int toStandard = 0;
   const std::vector<int> charReading = FrequentReadings(
       texts, unihanSyllables, standard, *characters, toStandard);
+  const std::vector<ListedWord> afterXing =
+      SurnamesAfterXing(*surnames, *listed, charReading);
+  listed->insert(listed->end(), afterXing.begin(), afterXing.end());
   const PhraseChoice phrases =
       ChoosePhrases(texts, second, *listed, *placeNames, charReading,
                     ReadingsByCell(unihanSyllables.modern));
@@ -149,7 +210,7 @@ int Run(int argc, char** argv) {
   for (const ListedWord& word : *listed) {
     const std::string gbk = GbkOf(word.codes);
     if (!seen.insert(gbk).second)
-      Fail(word.text, "in both phrase_overrides.txt and place_names.txt");
+      Fail(word.text, "in two of the word lists, or twice in one");
     utf8Of[gbk] = word.text;
   }
 
@@ -163,7 +224,9 @@ int Run(int argc, char** argv) {
   const std::string allText =
       AllReadingsTableText(packages, unihan->unicodeVersion, unihanSyllables,
                            charReading, truncated);
-  const std::string surnameText = SurnameTableText(*surnames);
+  std::vector<ListedWord> nameStarts = *surnames;
+  nameStarts.insert(nameStarts.end(), names.begin(), names.end());
+  const std::string surnameText = SurnameTableText(nameStarts);
 
   std::cerr << "gen_reading_tables: " << rime->size() << " rime entries ("
             << unknownSyllables << " with a syllable outside the table, "

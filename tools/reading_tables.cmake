@@ -52,6 +52,20 @@ set(reading_surnames ${CMAKE_CURRENT_SOURCE_DIR}/surnames.txt)
 set(reading_place_names ${CMAKE_CURRENT_SOURCE_DIR}/place_names.txt)
 set(reading_overrides ${CMAKE_CURRENT_SOURCE_DIR}/phrase_overrides.txt)
 set(reading_characters ${CMAKE_CURRENT_SOURCE_DIR}/character_readings.txt)
+# The domain lists and the grammatical polyphones that a neighbour decides,
+# words that win as the phrase overrides do; the whole names that read
+# specially, which the names mode also takes first in a name.
+set(reading_word_lists
+  ${CMAKE_CURRENT_SOURCE_DIR}/context_words.txt
+  ${CMAKE_CURRENT_SOURCE_DIR}/goods_names.txt
+  ${CMAKE_CURRENT_SOURCE_DIR}/brand_names.txt
+  ${CMAKE_CURRENT_SOURCE_DIR}/landmarks.txt
+  ${CMAKE_CURRENT_SOURCE_DIR}/historical_words.txt)
+set(reading_names ${CMAKE_CURRENT_SOURCE_DIR}/historical_names.txt)
+set(reading_word_list_arguments)
+foreach(list IN LISTS reading_word_lists)
+  list(APPEND reading_word_list_arguments --word-list ${list})
+endforeach()
 add_custom_command(OUTPUT ${reading_unihan}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/reading-tables
   COMMAND ${CMAKE_COMMAND} -DARCHIVE=${QORVANE_UNIHAN_ARCHIVE}
@@ -67,6 +81,7 @@ set(reading_generator_arguments
   --pinyin-simp-package ${pinyin_simp_package}
   --place-names ${reading_place_names} --phrase-overrides ${reading_overrides}
   --character-readings ${reading_characters}
+  ${reading_word_list_arguments} --names ${reading_names}
   --unicode-data ${QORVANE_UNICODE_DATA}
   ${QORVANE_RIME_DICT})
 add_custom_target(regen-reading-tables
@@ -74,7 +89,8 @@ add_custom_target(regen-reading-tables
     --undecided ${CMAKE_CURRENT_BINARY_DIR}/reading-tables/undecided_phrases.txt
     ${reading_unihan} ${reading_surnames} ${PROJECT_SOURCE_DIR}/readings
   DEPENDS ${reading_unihan} ${reading_surnames} ${reading_place_names}
-    ${reading_overrides} ${reading_characters} ${QORVANE_UNICODE_DATA}
+    ${reading_overrides} ${reading_characters} ${reading_word_lists}
+    ${reading_names} ${QORVANE_UNICODE_DATA}
   COMMENT "Writing readings/*Table.inc"
   VERBATIM)
 

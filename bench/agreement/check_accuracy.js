@@ -57,6 +57,14 @@ const coders = [
 ];
 
 const groups = [...new Set(words.map((w) => w.group))];
+// APART_LISTS (word lists joined by ':'): the lists written after a
+// held-out list by the same hand; the figures are given again on the
+// entries that hold none of their words, which those lists cannot have
+// decided.
+const apartWords = (process.env.APART_LISTS || '').split(':').filter(Boolean)
+  .flatMap((f) => fs.readFileSync(f, 'utf8').split('\n'))
+  .filter((l) => l && !l.startsWith('#')).map((l) => l.split('\t')[0]);
+const apart = words.map((w) => !apartWords.some((a) => w.word.includes(a)));
 const pct = (n, of) => (100 * n / of).toFixed(1) + '%';
 const report = [];
 console.log(`${words.length} words of ${path.basename(listFile)}; ` +
@@ -72,6 +80,12 @@ for (const c of coders) {
   });
   const right = words.length - wrong.length;
   console.log(`\n${c.name}: ${right} of ${words.length} right (${pct(right, words.length)})`);
+  if (apartWords.length) {
+    const of = apart.filter(Boolean).length;
+    const ok = words.filter((w, i) => apart[i] &&
+      c.code(w.word, i) === join(w.syllables.split(' '))).length;
+    console.log(`  of the ${of} that hold no word of APART_LISTS: ${ok} (${pct(ok, of)})`);
+  }
   for (const g of groups) {
     const of = words.filter((w) => w.group === g).length;
     console.log(`  ${g}: ${byGroup.get(g)} of ${of} (${pct(byGroup.get(g), of)})`);
