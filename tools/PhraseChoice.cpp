@@ -160,7 +160,8 @@ PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
                            const std::vector<ListedWord>& listed,
                            const std::vector<ListedWord>& placeNames,
                            const std::vector<int>& charReading,
-                           const std::vector<std::vector<int>>& modern) {
+                           const std::vector<std::vector<int>>& modern,
+                           const std::set<std::string>& unguarded) {
   PhraseChoice choice;
   // (1) The hand-kept lists win: their words are phrases whatever rime says.
   std::map<std::string, std::vector<int>> listedReading;
@@ -266,9 +267,12 @@ PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
   // phrase, which may call for other guards: a few rounds settle them.
   for (int round = 0; round < 8; ++round) {
     choice.guards.clear();
+    auto guardedAgainst = choice.kept;
+    for (const std::string& gbk : unguarded)
+      guardedAgainst.erase(gbk);
     for (const auto& [gbk, reading] : decided)
       if (!choice.kept.count(gbk) &&
-          StartsInside(gbk, reading, choice.kept, charReading))
+          StartsInside(gbk, reading, guardedAgainst, charReading))
         choice.guards[gbk] = reading;
     int added = 0;
     for (const auto& [gbk, reading] : decided)

@@ -7,6 +7,7 @@
 #include "WordList.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,15 @@ struct PhraseChoice {
 /// reading the characters' readings (by cell, charReading) and the shorter
 /// phrases kept do not give, and the guards against them. modern holds the
 /// modern dictionaries' readings of each cell (ReadingsByCell), which a
-/// phrase in simplified form reads by.
+/// phrase in simplified form reads by. No guard is made against the phrases
+/// of unguarded (GBK), the sequences whose neighbour decides a polyphone:
+/// the words that they start inside are mostly what typing makes of them
+/// (我得 wo de against 得走 dei zou).
 PhraseChoice ChoosePhrases(const RimeTexts& rime, const RimeTexts& second,
                            const std::vector<ListedWord>& listed,
                            const std::vector<ListedWord>& placeNames,
                            const std::vector<int>& charReading,
-                           const std::vector<std::vector<int>>& modern);
+                           const std::vector<std::vector<int>>& modern,
+                           const std::set<std::string>& unguarded = {});
 
 } // namespace qorvane

@@ -16,13 +16,15 @@
 //       --unihan-package TEXT --t2s T2S_JSON
 //       --pinyin-simp DICT_YAML --pinyin-simp-package TEXT
 //       --place-names TXT --phrase-overrides TXT --character-readings TXT
-//       [--word-list TXT]... [--names TXT]
+//       [--word-list TXT]... [--context-words TXT]... [--names TXT]
 //       --unicode-data UNICODEDATA_TXT [--undecided OUT_TXT]
 //       DICT_YAML UNIHAN SURNAMES OUTPUT_DIR
 //
 // Each --word-list is one more list of words that win, as the phrase
-// overrides do (goods, brands, landmarks, the grammatical polyphones that a
-// neighbour decides, the words of history). --names lists whole names that
+// overrides do (goods, brands, landmarks, the words of history). --context-words lists the
+// sequences whose neighbour decides a polyphone (一宿 yi xiu, 得走 dei zou):
+// words that win too, but against which no guard is made, since the words
+// they start inside are mostly typing's (我得 wo de). --names lists whole names that
 // read specially (冒顿 mo du): beside the surnames, what the names mode
 // takes first in a name; out of a name they are no phrase, as a surname is
 // none. Each one-hanzi or two-hanzi surname that reads
@@ -62,6 +64,68 @@
 namespace qorvane {
 namespace {
 
+// A guard that a sequence of context_words.txt starts inside would keep it
+// from being taken (我得 wo de, 了一 le yi are guards against other phrases,
+// and would read 我得走 wo de zou, 住了一宿 zhu le yi su). The guard's start
+// and the sequence become one phrase, each read as it reads (我得走 wo dei
+// zou, 了一宿 le yi xiu), which the scan takes at the guard's start, where
+// the guard does not mind: the sequence reads the characters that they
+// share as the guard does (一 of 了一 and 一宿), or pinyin_simp gives the
+// guard the sequence's reading of them too (我得 wo de and wo dei). A guard
+// that reads them only its own way stands (值得 zhi de keeps 值得走 zhi de
+// zou). Returns how many were made.
+int MergeContextWords(const std::set<std::string>& context,
+                      const RimeTexts& typing, PhraseChoice& phrases,
+                      std::map<std::string, std::string>& utf8Of) {
+  std::map<std::string, std::vector<int>> made;
+  for (const auto& [guard, guardReading] : phrases.guards)
+    for (const std::string& word : context) {
+      // A sequence that its characters read needs no phrase.
+      const auto kept = phrases.kept.find(word);
+      if (kept == phrases.kept.end())
+        continue;
+      const std::vector<int>& wordReading = kept->second;
+      for (std::size_t k = 2; k < guard.size(); k += 2) {
+        const std::string_view tail = std::string_view(guard).substr(k);
+        if (word.size() <= tail.size() || word.compare(0, tail.size(), tail) != 0 ||
+            k + word.size() > 2 * kMaxTablePhraseChars)
+          continue;
+        std::vector<int> reading(guardReading.begin(),
+                                 guardReading.begin() + k / 2);
+        reading.insert(reading.end(), wordReading.begin(), wordReading.end());
+        // The guard as the sequence would read it: its start, then the
+        // sequence's reading of the characters they share.
+        const std::vector<int> asWord(reading.begin(),
+                                      reading.begin() + guard.size() / 2);
+        bool attested = asWord == guardReading;
+        if (const auto found = typing.readings.find(guard);
+            found != typing.readings.end())
+          for (const auto& candidate : found->second.List())
+            attested = attested || candidate.first == asWord;
+        if (!attested)
+          continue;
+        const std::string gbk = guard.substr(0, k) + word;
+        if (phrases.kept.count(gbk) || phrases.guards.count(gbk))
+          continue;
+        made[gbk] = reading;
+        // The comment's UTF-8: the guard's first k / 2 characters, then the
+        // sequence's.
+        const auto utf8Prefix = [](const std::string& text, std::size_t chars) {
+          std::size_t at = 0;
+          for (std::size_t c = 0; c < chars && at < text.size(); ++c) {
+            ++at;
+            while (at < text.size() && (text[at] & 0xC0) == 0x80)
+              ++at;
+          }
+          return text.substr(0, at);
+        };
+        utf8Of[gbk] = utf8Prefix(utf8Of[guard], k / 2) + utf8Of[word];
+      }
+    }
+  phrases.kept.insert(made.begin(), made.end());
+  return static_cast<int>(made.size());
+}
+
 // 姓 and each listed surname of one or two hanzi whose reading is not its
 // characters' out of context, as phrases: the surname right after 姓 (姓单
 // xing shan, 姓曾 xing zeng, 姓尉迟 xing yu chi), unless a list has the word.
@@ -93,7 +157,7 @@ int Run(int argc, char** argv) {
   Packages packages;
   std::string t2s, simpPath, placeNamesPath, overridesPath, charactersPath,
       unicodeDataPath, undecidedPath;
-  std::vector<std::string> paths, wordListPaths, namesPaths;
+  std::vector<std::string> paths, wordListPaths, contextPaths, namesPaths;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--rime-package" && i + 1 < argc)
@@ -114,6 +178,8 @@ int Run(int argc, char** argv) {
       overridesPath = argv[++i];
     else if (arg == "--word-list" && i + 1 < argc)
       wordListPaths.emplace_back(argv[++i]);
+    else if (arg == "--context-words" && i + 1 < argc)
+      contextPaths.emplace_back(argv[++i]);
     else if (arg == "--names" && i + 1 < argc)
       namesPaths.emplace_back(argv[++i]);
     else if (arg == "--character-readings" && i + 1 < argc)
@@ -135,6 +201,7 @@ int Run(int argc, char** argv) {
                  "--pinyin-simp DICT_YAML --pinyin-simp-package TEXT "
                  "--place-names TXT --phrase-overrides TXT "
                  "--character-readings TXT [--word-list TXT]... "
+                 "[--context-words TXT]... "
                  "[--names TXT] --unicode-data UnicodeData.txt "
                  "[--undecided TXT] "
                  "luna_pinyin.dict.yaml Unihan_Readings.txt surnames.txt "
@@ -164,6 +231,16 @@ int Run(int argc, char** argv) {
     return 1;
   listed->insert(listed->end(), placeNames->begin(), placeNames->end());
   std::vector<ListedWord> names;
+  std::set<std::string> unguarded;
+  for (const std::string& path : contextPaths) {
+    const std::optional<std::vector<ListedWord>> words =
+        ReadWordList(path, kMaxTablePhraseChars, 2);
+    if (!words)
+      return 1;
+    for (const ListedWord& word : *words)
+      unguarded.insert(GbkOf(word.codes));
+    listed->insert(listed->end(), words->begin(), words->end());
+  }
   for (const std::string& path : wordListPaths) {
     const std::optional<std::vector<ListedWord>> words =
         ReadWordList(path, kMaxTablePhraseChars, 2);
@@ -199,13 +276,16 @@ int Run(int argc, char** argv) {
   const std::vector<ListedWord> afterXing =
       SurnamesAfterXing(*surnames, *listed, charReading);
   listed->insert(listed->end(), afterXing.begin(), afterXing.end());
-  const PhraseChoice phrases =
+  PhraseChoice phrases =
       ChoosePhrases(texts, second, *listed, *placeNames, charReading,
-                    ReadingsByCell(unihanSyllables.modern));
+                    ReadingsByCell(unihanSyllables.modern), unguarded);
   // The phrases' UTF-8 for the table's comments: rime's, pinyin_simp's for
   // the guards that only it has, the lists'.
   std::map<std::string, std::string> utf8Of = texts.utf8Of;
   utf8Of.insert(second.utf8Of.begin(), second.utf8Of.end());
+  for (const ListedWord& word : *listed)
+    utf8Of[GbkOf(word.codes)] = word.text;
+  const int merged = MergeContextWords(unguarded, second, phrases, utf8Of);
   std::set<std::string> seen;
   for (const ListedWord& word : *listed) {
     const std::string gbk = GbkOf(word.codes);
@@ -239,7 +319,8 @@ int Run(int argc, char** argv) {
             << "the cell table; " << toStandard << " characters held to "
             << "kTGHZ2013's readings; " << truncated << " polyphones cut to "
             << kMaxTableCharReadings << " readings; " << surnames->size()
-            << " surnames\n";
+            << " surnames; " << merged
+            << " guards' starts joined to a context word\n";
   std::cout << "gen_reading_tables: phrases decided by rule:";
   for (int rule = 0; rule < kPhraseRules; ++rule)
     std::cout << (rule ? ", " : " ") << PhraseRuleName(PhraseRule(rule)) << ' '

@@ -55,8 +55,8 @@ set(reading_characters ${CMAKE_CURRENT_SOURCE_DIR}/character_readings.txt)
 # The domain lists and the grammatical polyphones that a neighbour decides,
 # words that win as the phrase overrides do; the whole names that read
 # specially, which the names mode also takes first in a name.
+set(reading_context_words ${CMAKE_CURRENT_SOURCE_DIR}/context_words.txt)
 set(reading_word_lists
-  ${CMAKE_CURRENT_SOURCE_DIR}/context_words.txt
   ${CMAKE_CURRENT_SOURCE_DIR}/goods_names.txt
   ${CMAKE_CURRENT_SOURCE_DIR}/brand_names.txt
   ${CMAKE_CURRENT_SOURCE_DIR}/landmarks.txt
@@ -81,7 +81,8 @@ set(reading_generator_arguments
   --pinyin-simp-package ${pinyin_simp_package}
   --place-names ${reading_place_names} --phrase-overrides ${reading_overrides}
   --character-readings ${reading_characters}
-  ${reading_word_list_arguments} --names ${reading_names}
+  ${reading_word_list_arguments} --context-words ${reading_context_words}
+  --names ${reading_names}
   --unicode-data ${QORVANE_UNICODE_DATA}
   ${QORVANE_RIME_DICT})
 add_custom_target(regen-reading-tables
@@ -90,6 +91,7 @@ add_custom_target(regen-reading-tables
     ${reading_unihan} ${reading_surnames} ${PROJECT_SOURCE_DIR}/readings
   DEPENDS ${reading_unihan} ${reading_surnames} ${reading_place_names}
     ${reading_overrides} ${reading_characters} ${reading_word_lists}
+    ${reading_context_words}
     ${reading_names} ${QORVANE_UNICODE_DATA}
   COMMENT "Writing readings/*Table.inc"
   VERBATIM)
