@@ -260,6 +260,82 @@ TEST(Readings, NamesReadTheSurnameAsASurname) {
   EXPECT_EQ(ConvertToInitials(Gbk("单雄信"), ReadingMode::kPhrases), "DXX");
 }
 
+// Whole syllables in a mode, where initials would hide a wrong reading
+// (地 di and de both give D).
+void ExpectSyllables(ReadingMode mode, std::initializer_list<Case> cases) {
+  for (const Case& c : cases)
+    EXPECT_EQ(GetPinyinCode(Gbk(c.text), pcFullSyllable, 100, mode), c.code)
+        << c.text;
+}
+
+TEST(Readings, NeighboursDecideTheGrammaticalPolyphones) {
+  // tools/context_words.txt; each rule beside a text where the polyphone
+  // keeps its reading out of the rule.
+  ExpectSyllables(ReadingMode::kPhrases,
+                  {// 宿 xiu after a numeral; 宿 su elsewhere
+                   {"两宿", "LIANGXIU"},
+                   {"宿舍", "SUSHE"},
+                   // 了一 is a guard against phrases that start at 一, and
+                   // reads 一 as 一宿 does: both become one phrase
+                   {"住了一宿", "ZHULEYIXIU"},
+                   // 得 dei before a verb; pinyin_simp reads 我得 both ways,
+                   // so its guard gives way; 值得 reads de only, and stands
+                   {"我得走了", "WODEIZOULE"},
+                   {"值得走", "ZHIDEZOU"},
+                   {"得到", "DEDAO"},
+                   // 还 huan for paying back, 调 diao for a transfer
+                   {"还清贷款", "HUANQINGDAIKUAN"},
+                   {"还有", "HAIYOU"},
+                   {"被调往上海", "BEIDIAOWANGSHANGHAI"},
+                   {"空调调低", "KONGTIAOTIAODI"},
+                   // 落 la, 朝 zhao, 地 de, 沓 da, 扎 za
+                   {"落东西", "LADONGXI"},
+                   {"朝霞", "ZHAOXIA"},
+                   {"朝鲜", "CHAOXIAN"},
+                   {"轻轻地", "QINGQINGDE"},
+                   {"地上", "DISHANG"},
+                   {"一沓发票", "YIDAFAPIAO"},
+                   {"扎辫子", "ZABIANZI"}});
+}
+
+TEST(Readings, AfterXingASurnameReadsAsASurname) {
+  // The generator makes 姓 and each surname of tools/surnames.txt that reads
+  // otherwise than its characters one phrase; out of it they read as ever.
+  ExpectSyllables(ReadingMode::kPhrases, {{"他姓单", "TAXINGSHAN"},
+                                          {"姓解", "XINGXIE"},
+                                          {"姓尉迟", "XINGYUCHI"},
+                                          {"单位", "DANWEI"},
+                                          {"解决", "JIEJUE"},
+                                          {"姓名", "XINGMING"}});
+}
+
+TEST(Readings, GoodsBrandsAndHistoryKeepTheirReadingInLongerText) {
+  // A word of each domain list inside a longer name, and the same
+  // polyphone out of it.
+  ExpectSyllables(ReadingMode::kPhrases,
+                  {// goods_names.txt: 参 shen, 炸 zha, 发 fa and 卡 qia
+                   {"人参口服液", "RENSHENKOUFUYE"},
+                   {"参加", "CANJIA"},
+                   {"炸鸡", "ZHAJI"},
+                   {"炸弹", "ZHADAN"},
+                   {"发卡", "FAQIA"},
+                   {"卡车", "KACHE"},
+                   // brand_names.txt, historical_words.txt
+                   {"大参林药店", "DASHENLINYAODIAN"},
+                   {"乐高", "LEGAO"},
+                   {"吐蕃", "TUBO"}});
+}
+
+TEST(Readings, NamesTakeAWholeHistoricalNameFirst) {
+  // tools/historical_names.txt: the names mode takes the whole name before
+  // the surname step (冒 alone would read mao); out of a name the
+  // characters keep their readings, as a surname's do (员 yuan).
+  ExpectSyllables(ReadingMode::kNames, {{"冒顿单于", "MODUCHANYU"},
+                                        {"员半千", "YUNBANQIAN"},
+                                        {"万俟卨", "MOQIXIE"}});
+  ExpectSyllables(ReadingMode::kPhrases, {{"员半千", "YUANBANQIAN"}});
+}
+
 TEST(Readings, EveryReadingListsTheLegacyCodeThenThePhraseCode) {
   struct AllCase {
     const char* text;
