@@ -230,31 +230,27 @@ int Run(int argc, char** argv) {
       !characters || !equivalents)
     return 1;
   listed->insert(listed->end(), placeNames->begin(), placeNames->end());
-  std::vector<ListedWord> names;
+  // The lists given by path, appended to into, each word of two or more
+  // hanzi.
+  const auto appendLists = [](const std::vector<std::string>& lists,
+                              std::vector<ListedWord>& into) {
+    for (const std::string& path : lists) {
+      const std::optional<std::vector<ListedWord>> words =
+          ReadWordList(path, kMaxTablePhraseChars, 2);
+      if (!words)
+        return false;
+      into.insert(into.end(), words->begin(), words->end());
+    }
+    return true;
+  };
+  std::vector<ListedWord> context, names;
+  if (!appendLists(contextPaths, context) ||
+      !appendLists(wordListPaths, *listed) || !appendLists(namesPaths, names))
+    return 1;
   std::set<std::string> unguarded;
-  for (const std::string& path : contextPaths) {
-    const std::optional<std::vector<ListedWord>> words =
-        ReadWordList(path, kMaxTablePhraseChars, 2);
-    if (!words)
-      return 1;
-    for (const ListedWord& word : *words)
-      unguarded.insert(GbkOf(word.codes));
-    listed->insert(listed->end(), words->begin(), words->end());
-  }
-  for (const std::string& path : wordListPaths) {
-    const std::optional<std::vector<ListedWord>> words =
-        ReadWordList(path, kMaxTablePhraseChars, 2);
-    if (!words)
-      return 1;
-    listed->insert(listed->end(), words->begin(), words->end());
-  }
-  for (const std::string& path : namesPaths) {
-    const std::optional<std::vector<ListedWord>> words =
-        ReadWordList(path, kMaxTablePhraseChars, 2);
-    if (!words)
-      return 1;
-    names.insert(names.end(), words->begin(), words->end());
-  }
+  for (const ListedWord& word : context)
+    unguarded.insert(GbkOf(word.codes));
+  listed->insert(listed->end(), context.begin(), context.end());
   const UnihanSyllables unihanSyllables = SyllablesOf(*unihan, *equivalents);
   if (unihanSyllables.mandarin.size() < 10000)
     Fail(paths[1], "too few kMandarin lines; is this Unihan_Readings.txt?");
