@@ -24,7 +24,8 @@ enum class ReadingMode {
             ///< frequent reading: 重庆银行 gives CQYH
   kNames,   ///< a personal name: the surname (one hanzi, or two for a
             ///< compound surname) read as a surname, the rest as kPhrases:
-            ///< 单雄信 gives SXX
+            ///< 单雄信 gives SXX; a historical name that reads specially as
+            ///< a whole is taken whole first: 冒顿 gives MD
   kAll,     ///< every reading of the polyphones, for search keys: the legacy
             ///< code, the kPhrases code, then the others, comma-joined
 };
