@@ -6,16 +6,17 @@ import makeApi from './api.mjs';
 // In node the module's bytes are read from the file beside this one, by
 // the CommonJS glue (emscripten's ES module glue wants __dirname there); a
 // browser fetches them from there.
-async function load() {
+async function load(overrides) {
   if (typeof process === 'object' && process.versions && process.versions.node) {
     const { readFileSync } = await import('node:fs');
     const { createRequire } = await import('node:module');
     const createNodeModule = createRequire(import.meta.url)('./qorvane_wasm.cjs');
     return createNodeModule({
+      ...overrides,
       wasmBinary: readFileSync(new URL('./qorvane_wasm.wasm', import.meta.url)),
     });
   }
-  return createModule();
+  return createModule(overrides);
 }
 
 const qorvane = makeApi(load);
