@@ -1,10 +1,14 @@
-// The package's functions over the WebAssembly module, for the CommonJS
-// and the ES module entry points alike (the build writes api.mjs from this
-// file): JavaScript strings in and out, checked and copied at the boundary,
-// the coding and the search done by the module.
+// The package's functions over the WebAssembly module, for every entry
+// point alike (the build writes api.mjs from this file, and puts it into
+// the script-tag file qorvane.js): JavaScript strings in and out, checked
+// and copied at the boundary, the coding and the search done by the module.
+//   makeApi(create, locate, readFile)
+// create is emscripten's factory of the module; locate() gives the entry's
+// own .wasm (its bytes, or a URL), or null where the glue holds it inside;
+// readFile(url), in node, reads a file: URL, which node's fetch cannot.
 'use strict';
 
-function makeApi(load) {
+function makeApi(create, locate, readFile) {
   // A Map, not an object: 'toString' or '__proto__' is no mode.
   const READINGS = new Map([['legacy', 0], ['phrases', 1], ['names', 2], ['all', 3]]);
   const LEGACY = 0;
@@ -27,18 +31,53 @@ function makeApi(load) {
   const encoder = new TextEncoder();
   const decoder = new TextDecoder('utf-8');
 
+  // What the glue is given to find the module by, from init({ wasm }): a
+  // URL (or its string), a Response (or its promise), the bytes (an
+  // ArrayBuffer or a view of one), or a compiled WebAssembly.Module.
+  async function wasmOptions(source) {
+    if (source === undefined) source = locate ? await locate() : null;
+    if (source === null) return {};
+    if (typeof source === 'string' || source instanceof URL) {
+      const url = new URL(source, typeof location === 'object' ? location.href : undefined);
+      source = url.protocol === 'file:' && readFile ? await readFile(url) : await fetch(url);
+    }
+    source = await source;
+    if (source && typeof source.arrayBuffer === 'function' && 'ok' in source) {
+      if (!source.ok)
+        throw new Error(`qorvane: the WebAssembly module could not be fetched from ` +
+          `${source.url}: ${source.status} ${source.statusText}`);
+      source = await source.arrayBuffer();
+    }
+    if (source instanceof WebAssembly.Module)
+      return {
+        instantiateWasm(imports, done) {
+          WebAssembly.instantiate(source, imports).then(done);
+          return {};
+        },
+      };
+    if (source instanceof ArrayBuffer) return { wasmBinary: new Uint8Array(source) };
+    if (ArrayBuffer.isView(source))
+      return { wasmBinary: new Uint8Array(source.buffer, source.byteOffset, source.byteLength) };
+    throw new TypeError('qorvane: init({ wasm }) takes a URL, a Response, the bytes ' +
+      'of qorvane_wasm.wasm or a WebAssembly.Module');
+  }
+
   /** Loads the module once; every other function needs it loaded. */
-  function init() {
+  function init(options = {}) {
     if (!starting)
       // The module says "Aborted()" on its error stream when a call runs
       // out of memory; api.js says it in its RangeError instead.
-      starting = Promise.resolve(load({ printErr() {} })).then((module) => {
+      starting = wasmOptions(options.wasm).then((found) =>
+        create({ ...found, printErr() {} })).then((module) => {
         badText = module._malloc(4);
         if (!badText) throw outOfMemory();
         lastCall = module._qorvane_js_last_call() >> 2;
         shortAt = module._qorvane_js_short_input();
         shortRoom = module._qorvane_js_short_room();
         wasm = module;
+      }, (error) => {
+        starting = null; // a wrong URL may be followed by a right one
+        throw error;
       });
     return starting;
   }
@@ -467,10 +506,14 @@ function makeApi(load) {
     throw new DictionaryError(decoder.decode(heap.subarray(at, end)), line);
   }
 
-  return {
+  const api = {
     init, initials, code, match, matches, filter, parseDictionary, Dictionary,
     DictionaryError, FULL_SYLLABLE, MARK_UNKNOWN, KEEP_ALL,
   };
+  // `import qorvane from 'qorvane'` compiled by TypeScript without
+  // esModuleInterop reads require('qorvane').default.
+  api.default = api;
+  return api;
 }
 
 module.exports = makeApi;
