@@ -123,7 +123,7 @@ with tempfile.TemporaryDirectory() as work:
         for query, expected in searches:
             check(search(query) == expected, f"the search {query} shows {expected}")
         search("bjky")
-        check(box("found-count").text == "1 of 7 lines match", "the count of the lines shown")
+        check(box("found-count").text == "7 行中有 1 行匹配", "the count of the lines shown")
         check(search("bj-ky") == [] and box("found-count").get_attribute("class") == "error"
               and "byte 3 of the query is no ASCII letter" in box("found-count").text,
               "a refused query is named, and shows no line")
@@ -170,7 +170,7 @@ with tempfile.TemporaryDirectory() as work:
             box("search").clear()
             box("search").send_keys("bj")
             WebDriverWait(driver, 10).until(
-                lambda d: box("found-count").text.startswith("2 of"))
+                lambda d: box("found-count").text.startswith("7 行中有 2"))
             driver.execute_script("window.scrollTo(0, 0)")
             driver.save_screenshot(screenshot)
     finally:
