@@ -28,12 +28,32 @@ const examineFile = (function () {
     if (starts(bytes, [0xEF, 0xBB, 0xBF])) return { name: 'UTF-8', skip: 3, decoder: 'utf-8' };
     if (starts(bytes, [0xFF, 0xFE])) return { name: 'UTF-16', skip: 2, decoder: 'utf-16le' };
     if (starts(bytes, [0xFE, 0xFF])) return { name: 'UTF-16', skip: 2, decoder: 'utf-16be' };
-    try {
-      new TextDecoder('utf-8', { fatal: true }).decode(bytes.subarray(0, 1 << 16), { stream: true });
-      return { name: 'UTF-8', skip: 0, decoder: 'utf-8' };
-    } catch (error) {
-      return { name: 'GBK', skip: 0, decoder: 'gb18030' };
+    return mostlyUtf8(bytes.subarray(0, 1 << 16))
+      ? { name: 'UTF-8', skip: 0, decoder: 'utf-8' }
+      : { name: 'GBK', skip: 0, decoder: 'gb18030' };
+  }
+
+  // The command line's rule (cli/Encoding.cpp, IsMostlyUtf8): UTF-8 where
+  // its good sequences are at least twice its bad bytes, so that one bad
+  // row does not make a UTF-8 file GBK. A sequence cut at the end of the
+  // piece counts as good.
+  function mostlyUtf8(bytes) {
+    let good = 0, bad = 0;
+    for (let i = 0; i < bytes.length;) {
+      const b = bytes[i];
+      if (b < 0x80) { ++i; continue; }
+      const length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
+        : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+      let ok = length > 0;
+      for (let k = 1; ok && k < length; ++k)
+        ok = i + k >= bytes.length || (bytes[i + k] & 0xC0) === 0x80;
+      if (ok && length === 3 && i + 1 < bytes.length)
+        ok = !(b === 0xE0 && bytes[i + 1] < 0xA0) && !(b === 0xED && bytes[i + 1] >= 0xA0);
+      if (ok && length === 4 && i + 1 < bytes.length)
+        ok = !(b === 0xF0 && bytes[i + 1] < 0x90) && !(b === 0xF4 && bytes[i + 1] >= 0x90);
+      if (ok) { ++good; i += length; } else { ++bad; ++i; }
     }
+    return good >= 2 * bad;
   }
 
   // The rows of text, as Python's csv module and Excel write them.

@@ -21,6 +21,10 @@ const chineseMessages = (function () {
     [/^cannot read the input(.*)$/, (m) => `无法读取输入${m[1]}`],
     [/^the header has no field '(.*)'; its fields are (.*)$/,
       (m) => `表头没有“${m[1]}”这一列；表头的列是 ${m[2]}`],
+    [/^byte (\d+) of the query is no ASCII letter, digit, space or apostrophe$/,
+      (m) => `查询的第 ${m[1]} 个字节不是 ASCII 字母、数字、空格或撇号`],
+    [/^the query has more than (\d+) letters and digits$/,
+      (m) => `查询的字母和数字超过了 ${m[1]} 个`],
     [/^--column (\d+) is beyond the header, whose fields are (.*)$/,
       (m) => `第 ${m[1]} 列超出了表头；表头的列是 ${m[2]}`],
   ];
@@ -69,8 +73,7 @@ const chineseMessages = (function () {
       return '注意：文件看来是 UTF-8，按 GBK 读会读错';
     m = /^warning: (.*)$/.exec(text);
     if (m) return `注意：${m[1]}`;
-    if (text === 'out of memory') return '内存不够';
-    return text;
+    return reason(text);
   }
 
   return (text) => text.split('\n').filter((l) => l !== '').map(line).join('\n');

@@ -164,7 +164,7 @@
     $('search').setAttribute('aria-invalid', String(refused));
     count.className = refused ? 'error' : '';
     if (refused) {
-      count.textContent = `未搜索：${result.errors}`;
+      count.textContent = `未搜索：${chineseMessages(result.errors)}`;
     } else if (result.status < 0) {
       count.textContent = '';
       status(failed(result).message, true);
