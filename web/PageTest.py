@@ -28,8 +28,11 @@ screenshot = sys.argv[3] if len(sys.argv) > 3 else None
 failures = []
 
 
+started = time.time()
+
+
 def check(condition, what):
-    print(("ok: " if condition else "FAILED: ") + what)
+    print(f"{time.time() - started:5.1f} " + ("ok: " if condition else "FAILED: ") + what)
     if not condition:
         failures.append(what)
 
@@ -187,14 +190,15 @@ with tempfile.TemporaryDirectory() as work:
         box("copy-output").click()
         WebDriverWait(driver, 10).until(
             lambda d: box("copy-output").get_attribute("data-copied") is not None)
-        check(box("copy-output").get_attribute("data-copied") == "ZGYX", "the copy button copies the code")
+        check(box("copy-output").get_attribute("data-copied") == "4", "the copy button copies the code")
         box("search").send_keys(Keys.CONTROL, "a")
         box("search").send_keys(Keys.CONTROL, "v")
         check(box("search").get_attribute("value") == "ZGYX", "the copied code pastes back")
 
         # A paste of 200,000 lines: coded in blocks whose progress the
-        # page shows (each value that its bar takes is recorded), the codes
-        # those of pinyincode.
+        # page shows (each value that its bar takes is recorded); the box
+        # shows the first 2,000 codes, which a browser lays out quickly,
+        # the link saves all of them, and they are pinyincode's.
         many = "\n".join(f"{name}{i}" for i in range(20000)
                          for name in ("北京烤鸭", "重庆火锅", "中国银行", "长孙无忌", "Θ⑩，",
                                       "上海", "", "单雄信", "佛山", "银行行长"))
@@ -207,17 +211,34 @@ with tempfile.TemporaryDirectory() as work:
             box("lines-progress"))
         box("codes").clear()
         box("convert-lines").click()
-        WebDriverWait(driver, 60).until(
-            lambda d: not box("convert-lines").get_property("disabled")
-            and box("codes").get_property("value"))
+        WebDriverWait(driver, 60).until(lambda d: d.execute_script(
+            "return !arguments[0].disabled && arguments[1].value.length > 0",
+            box("convert-lines"), box("codes")))
         expected = pinyincode_output(["--encoding", "utf-8"], (many + "\n").encode()).decode()
-        check(box("codes").get_property("value") + "\n" == expected,
-              "200,000 lines come back line for line")
+        first = driver.execute_script("return arguments[0].value", box("codes"))
+        check(first == "".join(expected.splitlines(True)[:2000]) and "前 2000 行" in box("status").text,
+              "the box shows the first 2,000 codes, and says so")
+        box("codes-download").click()
+        target = os.path.join(downloads, "拼音码.txt")
+        for _ in range(100):
+            if os.path.exists(target):
+                break
+            time.sleep(0.1)
+        got = open(target, encoding="utf-8").read() if os.path.exists(target) else ""
+        check(got + "\n" == expected, "the link saves the 200,000 codes, line for line")
+        box("copy-codes").click()
+        WebDriverWait(driver, 10).until(
+            lambda d: box("copy-codes").get_attribute("data-copied") is not None)
+        check(box("copy-codes").get_attribute("data-copied") == str(len(expected) - 1),
+              "the copy button copies all of them")
         seen = driver.execute_script("return window.progressSeen")
         shown_values = [value for hidden, value, _ in seen if not hidden]
         check(len(set(shown_values)) >= 5 and seen[-1][1] == 200000 and seen[-1][0]
               and all(high == 200000 for _, _, high in seen if high > 1),
               f"their progress is shown block by block: {sorted(set(shown_values))[:12]}")
+
+        driver.execute_script("arguments[0].value = ''; arguments[1].value = ''",
+                              box("lines"), box("codes"))
 
         # Files as they come out of office PCs, each with what the page must
         # say (words of its message) and, for the ones it codes, the

@@ -102,33 +102,68 @@
       $('convert').click();
     }
   });
+  // The codes of many lines: a browser lays out a box of 200,000 lines for
+  // many seconds, during which the page answers nothing, so a long result
+  // shows its first lines only; "复制" copies all of it and a link saves it.
+  const shownLines = 2000;
+  let allCodes = null;
   $('convert-lines').onclick = () => guarded(async () => {
     $('convert-lines').disabled = true;
-    status(`正在转换 ${$('lines').value.split('\n').length} 行……`);
+    $('codes-download').hidden = true;
+    const count = $('lines').value.split('\n').length;
+    status(`正在转换 ${count} 行……`);
     try {
-      $('codes').value = await codeLines($('lines').value, $('lines-progress'));
+      const codes = await codeLines($('lines').value, $('lines-progress'));
       if ($('status').textContent.startsWith('正在转换')) status('');
+      let cut = -1;
+      for (let k = 0; k < shownLines && (cut = codes.indexOf('\n', cut + 1)) >= 0;) ++k;
+      if (cut < 0 || cut === codes.length - 1) {
+        allCodes = null;
+        $('codes').value = codes;
+        return;
+      }
+      allCodes = codes;
+      $('codes').value = codes.slice(0, cut + 1);
+      const link = $('codes-download');
+      if (link.href) URL.revokeObjectURL(link.href);
+      link.href = URL.createObjectURL(new Blob([codes], { type: 'text/plain;charset=utf-8' }));
+      link.download = '拼音码.txt';
+      link.textContent = '下载全部拼音码（拼音码.txt）';
+      link.hidden = false;
+      status(`共 ${count} 行：框里只显示前 ${shownLines} 行的拼音码，` +
+        '“复制”复制全部，也可以下载。' +
+        ($('status').textContent ? `\n${$('status').textContent}` : ''),
+      $('status').className === 'error');
     } finally {
       $('convert-lines').disabled = false;
     }
   });
+  $('codes').addEventListener('input', () => { allCodes = null; $('codes-download').hidden = true; });
 
   // "复制" beside each result: the clipboard's API where the page may use
   // it, else the selection copied as a user's Ctrl+C would.
   for (const button of document.querySelectorAll('button[data-copy]')) {
     button.onclick = async () => {
       const box = $(button.dataset.copy);
+      const text = box.id === 'codes' && allCodes !== null ? allCodes : box.value;
       let copied = false;
       try {
-        await navigator.clipboard.writeText(box.value);
+        await navigator.clipboard.writeText(text);
         copied = true;
       } catch (error) {
-        box.focus();
-        box.select();
+        // Where the page may not use the clipboard's API (an older browser,
+        // a page from file:// in some), the copy command, whose event is
+        // given the whole text rather than the box's selection.
+        const put = (event) => {
+          event.clipboardData.setData('text/plain', text);
+          event.preventDefault();
+        };
+        document.addEventListener('copy', put, { once: true });
         copied = document.execCommand('copy');
+        document.removeEventListener('copy', put);
       }
       button.textContent = copied ? '已复制' : '复制失败，请按 Ctrl+C';
-      button.dataset.copied = copied ? box.value : '';
+      button.dataset.copied = copied ? String(text.length) : '';
       setTimeout(() => { button.textContent = '复制'; }, 1500);
     };
   }
