@@ -71,6 +71,7 @@ function makeApi(create, locate, readFile) {
         create({ ...found, printErr() {} })).then((module) => {
         badText = module._malloc(4);
         if (!badText) throw outOfMemory();
+        restingStack = module.stackSave();
         lastCall = module._qorvane_js_last_call() >> 2;
         shortAt = module._qorvane_js_short_input();
         shortRoom = module._qorvane_js_short_room();
@@ -94,19 +95,18 @@ function makeApi(create, locate, readFile) {
       ' more than the 2 GiB that the WebAssembly module can hold; code them in parts');
   }
 
-  // A call into the module. Built without C++ exceptions, the module aborts
-  // a call whose memory cannot grow any further, with a RuntimeError, and
-  // leaves its stack where that call was: put back, the module serves the
-  // next call as before, and the caller gets a RangeError.
-  function call(module, work) {
-    const stack = module.stackSave();
-    try {
-      return work();
-    } catch (error) {
-      if (!(error instanceof WebAssembly.RuntimeError)) throw error;
-      module.stackRestore(stack);
-      throw outOfMemory();
-    }
+  // What a call into the module threw, as the caller gets it. Built without
+  // C++ exceptions, the module aborts a call whose memory cannot grow any
+  // further, with a RuntimeError, and leaves its stack where that call was:
+  // put back where every call from JavaScript starts (restingStack, taken
+  // once), the module serves the next call as before, and the caller gets
+  // a RangeError. Caught around the calls rather than in a wrapper of each,
+  // which would cost a name's call a fifth more.
+  let restingStack = 0;
+  function thrown(module, error) {
+    if (!(error instanceof WebAssembly.RuntimeError)) return error;
+    module.stackRestore(restingStack);
+    return outOfMemory();
   }
 
   class DictionaryError extends Error {
@@ -356,14 +356,18 @@ function makeApi(create, locate, readFile) {
     const maxLen = int32(options.maxLen, 'maxLen', NO_LIMIT);
     const module = loaded();
     let status;
-    if (!many && 3 * input.length <= shortRoom) {
-      const written = putShort(module, input);
-      status = call(module, () => module._qorvane_js_code_one(written,
-        initials ? 1 : 0, codeOptions, maxLen, mode, dictionary, badText));
-    } else {
-      call(module, () => putTexts(texts));
-      status = call(module, () => module._qorvane_js_code(initials ? 1 : 0,
-        codeOptions, maxLen, mode, dictionary, badText));
+    try {
+      if (!many && 3 * input.length <= shortRoom) {
+        const written = putShort(module, input);
+        status = module._qorvane_js_code_one(written, initials ? 1 : 0,
+          codeOptions, maxLen, mode, dictionary, badText);
+      } else {
+        putTexts(texts);
+        status = module._qorvane_js_code(initials ? 1 : 0, codeOptions, maxLen,
+          mode, dictionary, badText);
+      }
+    } catch (error) {
+      throw thrown(module, error);
     }
     if (status === OUT_OF_MEMORY) throw outOfMemory();
     if (status < 0) throw new Error(`qorvane: internal error ${status}`);
@@ -436,15 +440,18 @@ function makeApi(create, locate, readFile) {
     const flags = startFlag(options);
     const module = loaded();
     let status;
-    if (!many && 3 * (query.length + texts[0].length) <= shortRoom) {
-      const queryBytes = putShort(module, query);
-      const textBytes = putShort(module, texts[0], queryBytes);
-      status = call(module, () => module._qorvane_js_search_one(queryBytes,
-        textBytes, flags, where ? 1 : 0, badText));
-    } else {
-      call(module, () => putTexts(texts, query));
-      status = call(module, () => module._qorvane_js_search(flags, where ? 1 : 0,
-        badText));
+    try {
+      if (!many && 3 * (query.length + texts[0].length) <= shortRoom) {
+        const queryBytes = putShort(module, query);
+        const textBytes = putShort(module, texts[0], queryBytes);
+        status = module._qorvane_js_search_one(queryBytes, textBytes, flags,
+          where ? 1 : 0, badText);
+      } else {
+        putTexts(texts, query);
+        status = module._qorvane_js_search(flags, where ? 1 : 0, badText);
+      }
+    } catch (error) {
+      throw thrown(module, error);
     }
     if (status === BAD_QUERY) throw queryError(query, heap32(module)[badText >> 2]);
     if (status === OUT_OF_MEMORY) throw outOfMemory();
@@ -495,8 +502,13 @@ function makeApi(create, locate, readFile) {
     checkString(text);
     checkSurrogates(text);
     const module = loaded();
-    call(module, () => putTexts([text]));
-    const pointer = call(module, () => module._qorvane_js_dictionary_new());
+    let pointer;
+    try {
+      putTexts([text]);
+      pointer = module._qorvane_js_dictionary_new();
+    } catch (error) {
+      throw thrown(module, error);
+    }
     if (pointer) return new Dictionary(making, pointer);
     const line = module._qorvane_js_dictionary_error_line();
     const at = module._qorvane_js_dictionary_error_message();
