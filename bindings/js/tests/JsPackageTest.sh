@@ -37,16 +37,22 @@ for example in $(/usr/bin/python3 "$tests/readme_examples.py" node_modules/qorva
 done
 
 # TypeScript's CommonJS output reads require('qorvane').default for the
-# default import without esModuleInterop, and through __importDefault with it.
-for interop in false true; do
-  mkdir "ts-$interop"
-  cp "$tests"/typescript/app.ts "ts-$interop/"
-  sed "s|\"strict\": true,|\"strict\": true, \"esModuleInterop\": $interop,|" \
-    "$tests"/typescript/tsconfig.json > "ts-$interop/tsconfig.json"
-  (cd "ts-$interop" && tsc -p . && node out/app.js > printed.txt)
-  expected="ZGYH|BJ SH|[1,4]|CHONGQING"
-  if [ "$(cat "ts-$interop/printed.txt")" != "$expected" ]; then
-    echo "TypeScript, esModuleInterop $interop: printed $(cat "ts-$interop/printed.txt"), not $expected"
+# default import without esModuleInterop, and through __importDefault with
+# it; a node project whose lib has no DOM must compile the types too.
+expected=$(node -e "const q = require('qorvane'); q.init().then(() => console.log([
+  q.initials('中国银行', { readings: 'phrases' }), q.initials(['北京', '上海']).join(' '),
+  JSON.stringify(q.match('北京烤鸭', 'jky')),
+  q.code('重庆', { options: q.FULL_SYLLABLE, readings: 'phrases' })].join('|')))")
+for setting in '"esModuleInterop": false' '"esModuleInterop": true' \
+    '"esModuleInterop": false, "lib": ["es2020"]'; do
+  folder=ts-$(echo "$setting" | tr -cd 'a-z0-9')
+  mkdir "$folder"
+  cp "$tests"/typescript/app.ts "$folder/"
+  sed "s|\"strict\": true,|\"strict\": true, $setting,|" \
+    "$tests"/typescript/tsconfig.json > "$folder/tsconfig.json"
+  (cd "$folder" && tsc -p . && node out/app.js > printed.txt)
+  if [ "$(cat "$folder/printed.txt")" != "$expected" ] || [ "$expected" != "ZGYH|BJ SH|[1,4]|CHONGQING" ]; then
+    echo "TypeScript with $setting: printed $(cat "$folder/printed.txt"), not $expected"
     exit 1
   fi
 done

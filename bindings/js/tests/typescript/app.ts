@@ -13,6 +13,11 @@ async function main(): Promise<void> {
   const many: string[] = initials(['北京', '上海']);
   const span: [number, number] | null = match('北京烤鸭', 'jky');
   const whole: string = all.code('重庆', { options: FULL_SYLLABLE, readings });
-  console.log([one, many.join(' '), JSON.stringify(span), whole].join('|'));
+  // console through globalThis: a lib without the DOM declares no console.
+  (globalThis as any).console.log([one, many.join(' '), JSON.stringify(span), whole].join('|'));
+}
+// The ways init() takes the module, type-checked only (node reads its own).
+export function elsewhere(bytes: Uint8Array, url: string): Promise<void>[] {
+  return [init({ wasm: bytes }), init({ wasm: url }), init({ wasm: bytes.buffer })];
 }
 main();
