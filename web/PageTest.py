@@ -331,9 +331,14 @@ with tempfile.TemporaryDirectory() as work:
             # The whole page, its boxes agreeing with one another: the lines
             # coded, and a search typed into its box.
             driver.set_window_size(1000, 1500)
+            box("input").clear()
+            box("input").send_keys("重庆银行")
             box("convert").click()
             WebDriverWait(driver, 10).until(
                 lambda d: box("output").get_property("value") == "ZQYX")
+            driver.execute_script(
+                "arguments[0].value = arguments[1];"
+                "arguments[0].dispatchEvent(new Event('input'));", box("lines"), lines_now)
             box("convert-lines").click()
             WebDriverWait(driver, 10).until(
                 lambda d: box("codes").get_property("value").startswith("BJKY"))
