@@ -106,7 +106,10 @@ function makeApi(create, locate, readFile) {
   function thrown(module, error) {
     if (!(error instanceof WebAssembly.RuntimeError)) return error;
     module.stackRestore(restingStack);
-    return outOfMemory();
+    // An allocation that failed aborts; any other trap is a fault of the
+    // module, named as such rather than taken for a lack of memory.
+    if (/^Aborted\(/.test(error.message)) return outOfMemory();
+    return new Error(`qorvane: the WebAssembly module failed: ${error.message}`);
   }
 
   class DictionaryError extends Error {
