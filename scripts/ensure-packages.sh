@@ -59,13 +59,15 @@ DASK_PACKAGES=(python3-dask python3-distributed python3-pandas)
 BENCH_PACKAGES=(manpages-zh fortunes-zh gettext)
 
 # What the WebAssembly build and its npm package need: Debian's emscripten,
-# node to run the tests and npm to pack and install the package. A node
+# node to run the tests, npm to pack and install the package, and tsc, which
+# compiles a TypeScript program over it in its test. A node
 # from elsewhere (NodeSource's nodejs package) brings its own npm, which
 # Debian's npm package would conflict with, so that is asked for only when
 # there is no npm command.
-WASM_PACKAGES=(emscripten nodejs)
+WASM_PACKAGES=(emscripten nodejs node-typescript)
 command -v npm >/dev/null 2>&1 || WASM_PACKAGES+=(npm)
 
 # What the web page's test in a real browser needs: Debian's Chromium, its
-# chromedriver and Selenium.
-WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
+# chromedriver and Selenium; and esbuild, which bundles the browser apps
+# that test the npm package there.
+WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium esbuild)

@@ -11,6 +11,7 @@ With SCREENSHOT, it also saves a picture of the page there. The browser's
 profile and downloads are in a temporary folder, removed afterwards."""
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -27,8 +28,11 @@ screenshot = sys.argv[3] if len(sys.argv) > 3 else None
 failures = []
 
 
+started = time.time()
+
+
 def check(condition, what):
-    print(("ok: " if condition else "FAILED: ") + what)
+    print(f"{time.time() - started:5.1f} " + ("ok: " if condition else "FAILED: ") + what)
     if not condition:
         failures.append(what)
 
@@ -123,9 +127,9 @@ with tempfile.TemporaryDirectory() as work:
         for query, expected in searches:
             check(search(query) == expected, f"the search {query} shows {expected}")
         search("bjky")
-        check(box("found-count").text == "1 of 7 lines match", "the count of the lines shown")
+        check(box("found-count").text == "7 行中有 1 行匹配", "the count of the lines shown")
         check(search("bj-ky") == [] and box("found-count").get_attribute("class") == "error"
-              and "byte 3 of the query is no ASCII letter" in box("found-count").text,
+              and "查询的第 3 个字节不是 ASCII 字母" in box("found-count").text,
               "a refused query is named, and shows no line")
         shown = search("")
         check([number for number, _ in shown] == list(range(1, 8))
@@ -157,20 +161,191 @@ with tempfile.TemporaryDirectory() as work:
             expected = pinyincode_output(["--csv", "--header", "--column", "1"], data)
             check(got == expected and b"ZGYX" in got,
                   f"{name}: the download is pinyincode's output, byte for byte")
+        # Hanzi in a query: passed to the core as typed, the page showing
+        # what the core gives, the lines it matches or its refusal.
+        hanzi = "北京"
+        lines_now = "北京烤鸭\n重庆火锅\n中国银行\n😀 北京\n上海\n\niPhone 15 手机\n"
+        core = subprocess.run([pinyincode, "--encoding", "utf-8", "--match", hanzi],
+                              input=lines_now.encode(), capture_output=True, check=False)
+        shown = search(hanzi)
+        if core.returncode == 2:
+            check(shown == [] and box("found-count").get_attribute("class") == "error"
+                  and box("found-count").text.startswith("未搜索："),
+                  f"a query of hanzi that the core refuses is refused by it: {box('found-count').text}")
+        else:
+            matched = core.stdout.decode().splitlines()
+            check([driver.find_elements(By.CSS_SELECTOR, "#found li")[i].text
+                   for i in range(len(shown))] == matched,
+                  f"a query of hanzi finds what the core finds: {matched}")
+
+        # Enter in the input box converts.
+        box("input").clear()
+        box("output").clear()
+        box("input").send_keys("中国银行", Keys.ENTER)
+        WebDriverWait(driver, 10).until(lambda d: box("output").get_attribute("value"))
+        check(box("output").get_attribute("value") == "ZGYX", "Enter converts")
+
+        # The copy button beside the code: what it copied is what the box
+        # holds, and a paste elsewhere gives it back.
+        box("copy-output").click()
+        WebDriverWait(driver, 10).until(
+            lambda d: box("copy-output").get_attribute("data-copied") is not None)
+        check(box("copy-output").get_attribute("data-copied") == "4", "the copy button copies the code")
+        box("search").send_keys(Keys.CONTROL, "a")
+        box("search").send_keys(Keys.CONTROL, "v")
+        check(box("search").get_attribute("value") == "ZGYX", "the copied code pastes back")
+
+        # A paste of 200,000 lines: coded in blocks whose progress the
+        # page shows (each value that its bar takes is recorded); the box
+        # shows the first 2,000 codes, which a browser lays out quickly,
+        # the link saves all of them, and they are pinyincode's.
+        many = "\n".join(f"{name}{i}" for i in range(20000)
+                         for name in ("北京烤鸭", "重庆火锅", "中国银行", "长孙无忌", "Θ⑩，",
+                                      "上海", "", "单雄信", "佛山", "银行行长"))
+        driver.execute_script(
+            "arguments[0].value = arguments[1];"
+            "window.progressSeen = [];"
+            "new MutationObserver(() => window.progressSeen.push("
+            "  [arguments[2].hidden, arguments[2].value, arguments[2].max]))"
+            "  .observe(arguments[2], { attributes: true });", box("lines"), many,
+            box("lines-progress"))
+        box("codes").clear()
+        box("convert-lines").click()
+        WebDriverWait(driver, 60).until(lambda d: d.execute_script(
+            "return !arguments[0].disabled && arguments[1].value.length > 0",
+            box("convert-lines"), box("codes")))
+        expected = pinyincode_output(["--encoding", "utf-8"], (many + "\n").encode()).decode()
+        first = driver.execute_script("return arguments[0].value", box("codes"))
+        check(first == "".join(expected.splitlines(True)[:2000]) and "前 2000 行" in box("status").text,
+              "the box shows the first 2,000 codes, and says so")
+        box("codes-download").click()
+        target = os.path.join(downloads, "拼音码.txt")
+        for _ in range(100):
+            if os.path.exists(target):
+                break
+            time.sleep(0.1)
+        got = open(target, encoding="utf-8").read() if os.path.exists(target) else ""
+        check(got + "\n" == expected, "the link saves the 200,000 codes, line for line")
+        box("copy-codes").click()
+        WebDriverWait(driver, 10).until(
+            lambda d: box("copy-codes").get_attribute("data-copied") is not None)
+        check(box("copy-codes").get_attribute("data-copied") == str(len(expected) - 1),
+              "the copy button copies all of them")
+        seen = driver.execute_script("return window.progressSeen")
+        shown_values = [value for hidden, value, _ in seen if not hidden]
+        check(len(set(shown_values)) >= 5 and seen[-1][1] == 200000 and seen[-1][0]
+              and all(high == 200000 for _, _, high in seen if high > 1),
+              f"their progress is shown block by block: {sorted(set(shown_values))[:12]}")
+
+        driver.execute_script("arguments[0].value = ''; arguments[1].value = ''",
+                              box("lines"), box("codes"))
+
+        # Files as they come out of office PCs, each with what the page must
+        # say (words of its message) and, for the ones it codes, the
+        # delimiter and the column it finds; the download must then be the
+        # bytes pinyincode gives for that delimiter and column. Nothing is
+        # offered for the ones it refuses.
+        rows = "编号,名称,规格\r\n1001,中国银行,大\r\n1002,北京烤鸭,小\r\n1003,,中\r\n1004,重庆火锅,大\r\n"
+        unicode_text = rows.replace(",", "\t")
+        saveas = ["CSV UTF-8", "Unicode 文本"]
+        refused = [
+            ("goods.xlsx", b"PK\x03\x04\x14\x00\x06\x00" + bytes(200), ["Excel 工作簿", *saveas]),
+            ("goods.xls", b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + bytes(200), ["旧版 Excel", *saveas]),
+            ("goods.csv.zip", b"PK\x03\x04" + b"x" * 100, ["zip"]),
+            ("report.pdf", b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n", ["PDF 文件"]),
+            ("photo.png", b"\x89PNG\r\n\x1a\n" + bytes(40), ["PNG 图片"]),
+            ("photo.jpg", b"\xff\xd8\xff\xe0" + bytes(40), ["JPEG 图片"]),
+            ("nul.csv", "名称,规格\r\n中国".encode() + b"\x00\x00x\r\n", ["第 22 个字节是 NUL", *saveas]),
+            ("empty.csv", b"", ["文件是空的"]),
+            ("bom-only.csv", b"\xef\xbb\xbf", ["文件是空的"]),
+        ]
+        coded = [
+            # name, bytes, delimiter, column shown, words of the message on
+            # choosing it and after coding it
+            ("unicode.txt", b"\xff\xfe" + unicode_text.encode("utf-16-le"), "--tsv", "2: 名称",
+             ["UTF-16"], ["转换完毕"]),
+            ("goods.tsv", unicode_text.encode("utf-8"), "--tsv", "2: 名称", ["制表符分隔"], ["转换完毕"]),
+            ("tabs.csv", unicode_text.encode("gbk"), "--tsv", "2: 名称", ["GBK"], ["转换完毕"]),
+            ("numbers-first.csv", rows.encode("gbk"), "--csv", "2: 名称",
+             ["逗号分隔", "第 2 列“名称”"], ["转换完毕"]),
+            ("bad-row.csv", (rows + "1005,北").encode() + b"\xff" + "京,小\r\n".encode(),
+             "--csv", "2: 名称", ["UTF-8"],
+             ["有的行未能转换", "第 6 行：第 2 列：第 4 个字节不是有效的 UTF-8，拼音码留空"]),
+        ]
+        big = os.path.join(work, "big.csv")
+        with open(big, "wb") as handle:
+            handle.truncate(257 * (1 << 20))  # sparse: nothing is written
+        refused.append(("big.csv", None, ["257 MB", "最多能转换 256 MB", "命令行"]))
+
+        def choose(name, data):
+            path = os.path.join(work, name)
+            if data is not None:
+                with open(path, "wb") as handle:
+                    handle.write(data)
+            box("status").get_attribute("textContent")
+            driver.execute_script("document.getElementById('status').textContent = ''")
+            box("file").send_keys(path)
+            WebDriverWait(driver, 10).until(lambda d: box("status").text)
+            return box("status").text
+
+        for name, data, words in refused:
+            said = choose(name, data)
+            check(all(word in said for word in words) and "ASSERTIONS" not in said
+                  and box("convert-file").get_property("disabled")
+                  and not box("download").is_displayed(),
+                  f"{name} is refused, saying {words}: {said!r}")
+        for name, data, delimiter, column, words, coded_words in coded:
+            said = choose(name, data)
+            check(Select(box("delimiter")).first_selected_option.get_attribute("value") == delimiter
+                  and Select(box("column")).first_selected_option.text == column
+                  and all(w in said for w in words),
+                  f"{name}: {delimiter} and column {column} are chosen: {said!r}")
+            box("convert-file").click()
+            WebDriverWait(driver, 30).until(lambda d: box("download").is_displayed())
+            said = box("status").text
+            box("download").click()
+            target = os.path.join(downloads, re.sub(r"(\.[^.]*)?$", lambda m: f"-拼音码{m.group(0) or '.csv'}", name, count=1))
+            for _ in range(100):
+                if os.path.exists(target):
+                    break
+                time.sleep(0.1)
+            got = open(target, "rb").read() if os.path.exists(target) else b""
+            expected = pinyincode_output([delimiter, "--header", "--column", "2"], data)
+            check(got == expected and len(got) > len(data)
+                  and all(w in said for w in coded_words),
+                  f"{name}: the download is pinyincode's output, and the page says {coded_words}: {said!r}")
+
+        # The delimiter can be changed: a file of tabs read as CSV has one
+        # field a row, and back again.
+        choose("goods.tsv", unicode_text.encode("utf-8"))
+        Select(box("delimiter")).select_by_value("--csv")
+        WebDriverWait(driver, 10).until(lambda d: len(Select(box("column")).options) == 1)
+        check(Select(box("column")).options[0].text.startswith("1: 编号"),
+              "the delimiter changed to a comma gives one field a row")
+        Select(box("delimiter")).select_by_value("--tsv")
+        WebDriverWait(driver, 10).until(lambda d: len(Select(box("column")).options) == 3)
+        check(Select(box("column")).first_selected_option.text == "2: 名称",
+              "and back to tabs, three, the Chinese one chosen")
+
         if screenshot:
             # The whole page, its boxes agreeing with one another: the lines
             # coded, and a search typed into its box.
             driver.set_window_size(1000, 1500)
+            box("input").clear()
+            box("input").send_keys("重庆银行")
             box("convert").click()
             WebDriverWait(driver, 10).until(
                 lambda d: box("output").get_property("value") == "ZQYX")
+            driver.execute_script(
+                "arguments[0].value = arguments[1];"
+                "arguments[0].dispatchEvent(new Event('input'));", box("lines"), lines_now)
             box("convert-lines").click()
             WebDriverWait(driver, 10).until(
                 lambda d: box("codes").get_property("value").startswith("BJKY"))
             box("search").clear()
             box("search").send_keys("bj")
             WebDriverWait(driver, 10).until(
-                lambda d: box("found-count").text.startswith("2 of"))
+                lambda d: box("found-count").text.startswith("7 行中有 2"))
             driver.execute_script("window.scrollTo(0, 0)")
             driver.save_screenshot(screenshot)
     finally:

@@ -1,10 +1,14 @@
 # cmake -DTEMPLATE=page.html -DMODULE=qorvane_web.js -DWORKER=worker.js
-#       -DPAGE=page.js -DOUTPUT=qorvane.html -P make_page.cmake
+#       "-DPAGE=messages.js;files.js;page.js" -DOUTPUT=qorvane.html -P make_page.cmake
 # The page in one file: the module's glue (with the .wasm inside), the
-# worker and the page's script put into the template.
+# worker and the page's scripts (one after another) put into the template.
 file(READ ${TEMPLATE} html)
 foreach(part MODULE WORKER PAGE)
-  file(READ ${${part}} text)
+  set(text "")
+  foreach(name ${${part}})
+    file(READ ${name} one)
+    string(APPEND text "${one}")
+  endforeach()
   string(FIND "${text}" "</script" closing)
   if(NOT closing EQUAL -1)
     message(FATAL_ERROR "${${part}} holds </script, which would end its element")

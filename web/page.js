@@ -3,7 +3,8 @@
 // whole syllables as chosen; and a search box over the many lines, by the
 // library's search by pinyin in the same worker. Everything the page needs
 // is in its one file: no request is made after it loads, and it opens from
-// file:// too.
+// file:// too. A file is examined first (files.js), and what pinyincode
+// says of it is shown in Chinese (messages.js).
 'use strict';
 (function () {
   const $ = (id) => document.getElementById(id);
@@ -34,21 +35,49 @@
     $('status').className = error ? 'error' : '';
   }
 
+  // What pinyincode wrote to its error stream, or the worker's own error,
+  // in Chinese; an error of the module itself is named by what the user
+  // can do, never by its internals.
+  const failed = (result) => new Error(result.status === -1
+    ? '内存不够：这次转换需要的内存超过了网页能用的 2 GB。请用命令行 pinyincode，或分成几部分转换。'
+    : chineseMessages(result.errors));
+
   function choices() {
     const args = ['--readings', $('readings').value];
     if ($('syllables').checked) args.push('--options', '1');
     return args;
   }
 
-  // Lines of text in, their codes out, a line each; the text as UTF-8.
-  async function codeLines(text) {
+  // Lines of text in, their codes out, a line each; the text as UTF-8, in
+  // blocks of lines, so that a long paste shows its progress (on progress,
+  // when given) and each block's messages name the lines of the whole.
+  const blockLines = 20000;
+  async function codeLines(text, progress) {
     const lines = text.replace(/\r\n?/g, '\n');
-    const input = encoder.encode(lines.endsWith('\n') || lines === '' ? lines : lines + '\n');
-    const result = await run(['--encoding', 'utf-8', ...choices()], input);
-    if (result.status < 0 || result.status > 1) throw new Error(result.errors);
-    if (result.errors) status(result.errors, true);
-    const codes = utf8.decode(result.output);
-    return lines.endsWith('\n') ? codes : codes.replace(/\n$/, '');
+    const all = lines === '' ? [] : lines.replace(/\n$/, '').split('\n');
+    const codes = [], messages = [];
+    let refused = false;
+    if (progress) { progress.max = all.length; progress.value = 0; progress.hidden = all.length <= blockLines; }
+    try {
+      for (let from = 0; from < all.length || from === 0; from += blockLines) {
+        const block = all.slice(from, from + blockLines);
+        const input = encoder.encode(block.length ? block.join('\n') + '\n' : '');
+        const result = await run(['--encoding', 'utf-8', ...choices()], input);
+        if (result.status < 0 || result.status > 1) throw failed(result);
+        refused = refused || result.status === 1;
+        if (result.errors)
+          messages.push(result.errors.replace(/^pinyincode: line (\d+):/gm,
+            (whole, n) => `pinyincode: line ${Number(n) + from}:`));
+        codes.push(utf8.decode(result.output));
+        if (progress) progress.value = Math.min(from + blockLines, all.length);
+        if (all.length === 0) break;
+      }
+    } finally {
+      if (progress) progress.hidden = true;
+    }
+    if (messages.length) status(chineseMessages(messages.join('')), refused);
+    const joined = codes.join('');
+    return lines.endsWith('\n') ? joined : joined.replace(/\n$/, '');
   }
 
   async function guarded(job) {
@@ -62,12 +91,82 @@
 
   // "转换": the code of the box's text. A text pasted with line breaks is
   // coded as one line: an input box holds one.
+  // Enter in the box converts, as the page is no window with a default
+  // button.
   $('convert').onclick = () => guarded(async () => {
     $('output').value = await codeLines($('input').value.replace(/[\r\n]+/g, ''));
   });
-  $('convert-lines').onclick = () => guarded(async () => {
-    $('codes').value = await codeLines($('lines').value);
+  $('input').addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && !event.isComposing) {
+      event.preventDefault();
+      $('convert').click();
+    }
   });
+  // The codes of many lines: a browser lays out a box of 200,000 lines for
+  // many seconds, during which the page answers nothing, so a long result
+  // shows its first lines only; "复制" copies all of it and a link saves it.
+  const shownLines = 2000;
+  let allCodes = null;
+  $('convert-lines').onclick = () => guarded(async () => {
+    $('convert-lines').disabled = true;
+    $('codes-download').hidden = true;
+    const count = $('lines').value.split('\n').length;
+    status(`正在转换 ${count} 行……`);
+    try {
+      const codes = await codeLines($('lines').value, $('lines-progress'));
+      if ($('status').textContent.startsWith('正在转换')) status('');
+      let cut = -1;
+      for (let k = 0; k < shownLines && (cut = codes.indexOf('\n', cut + 1)) >= 0;) ++k;
+      if (cut < 0 || cut === codes.length - 1) {
+        allCodes = null;
+        $('codes').value = codes;
+        return;
+      }
+      allCodes = codes;
+      $('codes').value = codes.slice(0, cut + 1);
+      const link = $('codes-download');
+      if (link.href) URL.revokeObjectURL(link.href);
+      link.href = URL.createObjectURL(new Blob([codes], { type: 'text/plain;charset=utf-8' }));
+      link.download = '拼音码.txt';
+      link.textContent = '下载全部拼音码（拼音码.txt）';
+      link.hidden = false;
+      status(`共 ${count} 行：框里只显示前 ${shownLines} 行的拼音码，` +
+        '“复制”复制全部，也可以下载。' +
+        ($('status').textContent ? `\n${$('status').textContent}` : ''),
+      $('status').className === 'error');
+    } finally {
+      $('convert-lines').disabled = false;
+    }
+  });
+  $('codes').addEventListener('input', () => { allCodes = null; $('codes-download').hidden = true; });
+
+  // "复制" beside each result: the clipboard's API where the page may use
+  // it, else the selection copied as a user's Ctrl+C would.
+  for (const button of document.querySelectorAll('button[data-copy]')) {
+    button.onclick = async () => {
+      const box = $(button.dataset.copy);
+      const text = box.id === 'codes' && allCodes !== null ? allCodes : box.value;
+      let copied = false;
+      try {
+        await navigator.clipboard.writeText(text);
+        copied = true;
+      } catch (error) {
+        // Where the page may not use the clipboard's API (an older browser,
+        // a page from file:// in some), the copy command, whose event is
+        // given the whole text rather than the box's selection.
+        const put = (event) => {
+          event.clipboardData.setData('text/plain', text);
+          event.preventDefault();
+        };
+        document.addEventListener('copy', put, { once: true });
+        copied = document.execCommand('copy');
+        document.removeEventListener('copy', put);
+      }
+      button.textContent = copied ? '已复制' : '复制失败，请按 Ctrl+C';
+      button.dataset.copied = copied ? String(text.length) : '';
+      setTimeout(() => { button.textContent = '复制'; }, 1500);
+    };
+  }
 
   // The index in text after points code points from index i: the module
   // counts code points, a string two UTF-16 units for a pair of surrogates.
@@ -100,10 +199,10 @@
     $('search').setAttribute('aria-invalid', String(refused));
     count.className = refused ? 'error' : '';
     if (refused) {
-      count.textContent = `未搜索 (not searched): ${result.errors}`;
+      count.textContent = `未搜索：${chineseMessages(result.errors)}`;
     } else if (result.status < 0) {
       count.textContent = '';
-      status(result.errors, true);
+      status(failed(result).message, true);
     } else {
       const spans = new Uint32Array(result.output.buffer, result.output.byteOffset,
         result.output.length / 4);
@@ -118,95 +217,94 @@
         item.append(line.slice(0, begin), mark, line.slice(end));
         found.appendChild(item);
       }
-      count.textContent = `${result.status} of ${lines.length} lines match` +
-        (result.status > shownAtMost ? `, the first ${shownAtMost} shown` : '');
+      count.textContent = `${lines.length} 行中有 ${result.status} 行匹配` +
+        (result.status > shownAtMost ? `，只显示前 ${shownAtMost} 行` : '');
     }
     found.dataset.query = query;
   }
   $('search').oninput = search;
   $('lines').addEventListener('input', search);
 
-  // A file's encoding as the command line finds it, to show its header:
-  // a byte-order mark, else UTF-8 where the start is valid UTF-8, else GBK
-  // (read as GB18030).
-  function headerText(bytes) {
-    const start = bytes.subarray(0, 1 << 16);
-    if (start[0] === 0xEF && start[1] === 0xBB && start[2] === 0xBF)
-      return utf8.decode(start.subarray(3));
-    if (start[0] === 0xFF && start[1] === 0xFE) return new TextDecoder('utf-16le').decode(start);
-    if (start[0] === 0xFE && start[1] === 0xFF) return new TextDecoder('utf-16be').decode(start);
-    try {
-      return new TextDecoder('utf-8', { fatal: true }).decode(start, { stream: true });
-    } catch (error) {
-      return new TextDecoder('gb18030').decode(start);
-    }
+  // A file: examined from its first megabyte when chosen (files.js), which
+  // refuses what is not text before anything is offered, with the
+  // delimiter and the column it finds chosen; read whole and coded when
+  // asked. The module's memory of 2 GB holds the file some four times over
+  // while pinyincode runs: larger files are refused up front, named.
+  const fileLimit = 256 * (1 << 20);
+  let file = null, examined = null;
+
+  function refuse(text) {
+    $('column').textContent = '';
+    $('column').disabled = true;
+    $('convert-file').disabled = true;
+    status(text, true);
   }
 
-  // The fields of the first row, quoted as Python's csv module and Excel
-  // write them.
-  function headerFields(text, delimiter) {
-    const fields = [];
-    let field = '', quoted = false, i = 0;
-    for (; i < text.length; ++i) {
-      const c = text[i];
-      if (quoted) {
-        if (c === '"' && text[i + 1] === '"') { field += '"'; ++i; }
-        else if (c === '"') quoted = false;
-        else field += c;
-      } else if (c === '"' && field === '') quoted = true;
-      else if (c === delimiter) { fields.push(field); field = ''; }
-      else if (c === '\n' || c === '\r') break;
-      else field += c;
-    }
-    fields.push(field);
-    return fields;
-  }
-
-  let file = null, bytes = null;
   function showColumns() {
-    const delimiter = $('delimiter').value === '--tsv' ? '\t' : ',';
-    const fields = headerFields(headerText(bytes), delimiter);
     const column = $('column');
     column.textContent = '';
-    fields.forEach((name, i) => {
+    examined.header.forEach((name, i) => {
       const option = document.createElement('option');
       option.value = String(i + 1);
       option.textContent = `${i + 1}: ${name}`;
       column.appendChild(option);
     });
+    column.value = String(examined.column + 1);
     column.disabled = false;
+    $('delimiter').value = examined.delimiter;
     $('convert-file').disabled = false;
+    status(`${file.name}：${examined.encoding.name}，` +
+      `${examined.delimiter === '--tsv' ? '制表符分隔' : '逗号分隔'}，` +
+      `转换第 ${examined.column + 1} 列“${examined.header[examined.column]}”`);
+  }
+
+  async function examine(delimiter) {
+    const start = new Uint8Array(await file.slice(0, 1 << 20).arrayBuffer());
+    examined = examineFile(file.name, file.size, start, fileLimit, delimiter);
+    if (examined.refused) refuse(`${file.name}：${examined.refused}\n${examined.hint}`);
+    else if (examined.empty) refuse(`${file.name}：文件是空的，没有可以转换的内容。`);
+    else showColumns();
   }
 
   $('file').onchange = () => guarded(async () => {
     file = $('file').files[0] || null;
     $('download').hidden = true;
-    if (!file) return;
-    if (/\.tsv$/i.test(file.name)) $('delimiter').value = '--tsv';
-    bytes = new Uint8Array(await file.arrayBuffer());
-    showColumns();
+    examined = null;
+    if (file) await examine();
   });
-  $('delimiter').onchange = () => { if (bytes) showColumns(); };
+  $('delimiter').onchange = () => guarded(async () => {
+    if (file && examined && !examined.refused && !examined.empty) await examine($('delimiter').value);
+  });
 
   $('convert-file').onclick = () => guarded(async () => {
     const args = [$('delimiter').value, '--header', '--column', $('column').value,
       ...choices()];
     $('progress').hidden = false;
     $('convert-file').disabled = true;
+    $('download').hidden = true;
     const started = performance.now();
     try {
-      const result = await run(args, bytes.slice());
-      if (result.status < 0 || result.status > 1) throw new Error(result.errors);
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      const nul = examined.encoding.name === 'UTF-16' ? -1 : bytes.indexOf(0);
+      if (nul >= 0)
+        throw new Error(`${file.name}：文件的第 ${nul + 1} 个字节是 NUL（0 字节），这不是文本文件。`);
+      const result = await run(args, bytes);
+      if (result.status < 0 || result.status > 1) throw failed(result);
       const seconds = ((performance.now() - started) / 1000).toFixed(1);
+      const messages = result.errors ? `\n${chineseMessages(result.errors)}` : '';
+      if (result.output.length === 0) {
+        status(`${file.name}：没有可以转换的内容，没有生成文件。${messages}`, true);
+        return;
+      }
       const name = file.name.replace(/(\.[^.]*)?$/, (ext) => `-拼音码${ext || '.csv'}`);
       const link = $('download');
       if (link.href) URL.revokeObjectURL(link.href);
       link.href = URL.createObjectURL(new Blob([result.output]));
       link.download = name;
-      link.textContent = `下载 ${name} (${result.output.length} bytes)`;
+      link.textContent = `下载 ${name}（${result.output.length} 字节）`;
       link.hidden = false;
-      status(`${file.name}: coded in ${seconds} s` + (result.errors ? `\n${result.errors}` : ''),
-        result.status !== 0);
+      status(`${file.name}：${seconds} 秒转换完毕` +
+        (result.status ? '，有的行未能转换：' : '') + messages, result.status !== 0);
     } finally {
       $('progress').hidden = true;
       $('convert-file').disabled = false;

@@ -3,9 +3,14 @@
 // that the page sends, so that a large file never holds up the page.
 // A message { id, args, input: Uint8Array } runs pinyincode with args on
 // input; { id, search, input } searches the lines of input for the query
-// search. Either is answered with { id, status, output: Uint8Array, errors }.
+// search. Either is answered with { id, status, output: Uint8Array, errors }:
+// status -1 when the module ran out of memory.
+// Built without C++ exceptions, the module aborts a run that its memory
+// cannot hold, with a RuntimeError; a new module is then made for the next
+// run, and the page gets status -1, not the abort's words.
 'use strict';
-const starting = createQorvaneWeb();
+const load = () => createQorvaneWeb({ print() {}, printErr() {} });
+let starting = load();
 const encoder = new TextEncoder();
 
 onmessage = async (event) => {
@@ -29,6 +34,7 @@ onmessage = async (event) => {
     const errors = module.UTF8ToString(module._qorvane_web_errors());
     postMessage({ id, status, output, errors }, [output.buffer]);
   } catch (error) {
-    postMessage({ id, status: -1, output: new Uint8Array(0), errors: String(error) });
+    if (error instanceof WebAssembly.RuntimeError) starting = load();
+    postMessage({ id, status: -1, output: new Uint8Array(0), errors: 'out of memory' });
   }
 };

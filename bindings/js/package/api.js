@@ -1,11 +1,17 @@
-// The package's functions over the WebAssembly module, for the CommonJS
-// and the ES module entry points alike (the build writes api.mjs from this
-// file): JavaScript strings in and out, checked and copied at the boundary,
-// the coding and the search done by the module.
+// The package's functions over the WebAssembly module, for every entry
+// point alike (the build writes api.mjs from this file, and puts it into
+// the script-tag file qorvane.js): JavaScript strings in and out, checked
+// and copied at the boundary, the coding and the search done by the module.
+//   makeApi(create, locate, readFile)
+// create is emscripten's factory of the module; locate() gives the entry's
+// own .wasm (its bytes, or a URL), or null where the glue holds it inside;
+// readFile(url), in node, reads a file: URL, which node's fetch cannot.
 'use strict';
 
-function makeApi(load) {
-  const READINGS = { legacy: 0, phrases: 1, names: 2, all: 3 };
+function makeApi(create, locate, readFile) {
+  // A Map, not an object: 'toString' or '__proto__' is no mode.
+  const READINGS = new Map([['legacy', 0], ['phrases', 1], ['names', 2], ['all', 3]]);
+  const LEGACY = 0;
   const FULL_SYLLABLE = 1;
   const MARK_UNKNOWN = 2;
   const KEEP_ALL = 4;
@@ -13,6 +19,9 @@ function makeApi(load) {
   const OUT_OF_MEMORY = -2;
   const MATCH_AT_START = 1;
   const BAD_QUERY = -100; // the module's status for a query the rule refuses
+  // The module's memory grows up to 2 GiB (-sMAXIMUM_MEMORY); a call whose
+  // texts alone need more is refused before it is copied.
+  const MEMORY_LIMIT = 2 ** 31;
 
   let wasm = null;
   let starting = null;
@@ -22,15 +31,54 @@ function makeApi(load) {
   const encoder = new TextEncoder();
   const decoder = new TextDecoder('utf-8');
 
+  // What the glue is given to find the module by, from init({ wasm }): a
+  // URL (or its string), a Response (or its promise), the bytes (an
+  // ArrayBuffer or a view of one), or a compiled WebAssembly.Module.
+  async function wasmOptions(source) {
+    if (source === undefined) source = locate ? await locate() : null;
+    if (source === null) return {};
+    if (typeof source === 'string' || source instanceof URL) {
+      const url = new URL(source, typeof location === 'object' ? location.href : undefined);
+      source = url.protocol === 'file:' && readFile ? await readFile(url) : await fetch(url);
+    }
+    source = await source;
+    if (source && typeof source.arrayBuffer === 'function' && 'ok' in source) {
+      if (!source.ok)
+        throw new Error(`qorvane: the WebAssembly module could not be fetched from ` +
+          `${source.url}: ${source.status} ${source.statusText}`);
+      source = await source.arrayBuffer();
+    }
+    if (source instanceof WebAssembly.Module)
+      return {
+        instantiateWasm(imports, done) {
+          WebAssembly.instantiate(source, imports).then(done);
+          return {};
+        },
+      };
+    if (source instanceof ArrayBuffer) return { wasmBinary: new Uint8Array(source) };
+    if (ArrayBuffer.isView(source))
+      return { wasmBinary: new Uint8Array(source.buffer, source.byteOffset, source.byteLength) };
+    throw new TypeError('qorvane: init({ wasm }) takes a URL, a Response, the bytes ' +
+      'of qorvane_wasm.wasm or a WebAssembly.Module');
+  }
+
   /** Loads the module once; every other function needs it loaded. */
-  function init() {
+  function init(options = {}) {
     if (!starting)
-      starting = Promise.resolve(load()).then((module) => {
+      // The module says "Aborted()" on its error stream when a call runs
+      // out of memory; api.js says it in its RangeError instead.
+      starting = wasmOptions(options.wasm).then((found) =>
+        create({ ...found, printErr() {} })).then((module) => {
         badText = module._malloc(4);
+        if (!badText) throw outOfMemory();
+        restingStack = module.stackSave();
         lastCall = module._qorvane_js_last_call() >> 2;
         shortAt = module._qorvane_js_short_input();
         shortRoom = module._qorvane_js_short_room();
         wasm = module;
+      }, (error) => {
+        starting = null; // a wrong URL may be followed by a right one
+        throw error;
       });
     return starting;
   }
@@ -39,6 +87,29 @@ function makeApi(load) {
     if (!wasm)
       throw new Error('qorvane: call and await init() before coding');
     return wasm;
+  }
+
+  function outOfMemory(bytes) {
+    return new RangeError('qorvane: out of memory: ' +
+      (bytes === undefined ? 'the call needs' : `the texts take ${bytes} bytes in UTF-8 and need`) +
+      ' more than the 2 GiB that the WebAssembly module can hold; code them in parts');
+  }
+
+  // What a call into the module threw, as the caller gets it. Built without
+  // C++ exceptions, the module aborts a call whose memory cannot grow any
+  // further, with a RuntimeError, and leaves its stack where that call was:
+  // put back where every call from JavaScript starts (restingStack, taken
+  // once), the module serves the next call as before, and the caller gets
+  // a RangeError. Caught around the calls rather than in a wrapper of each,
+  // which would cost a name's call a fifth more.
+  let restingStack = 0;
+  function thrown(module, error) {
+    if (!(error instanceof WebAssembly.RuntimeError)) return error;
+    module.stackRestore(restingStack);
+    // An allocation that failed aborts; any other trap is a fault of the
+    // module, named as such rather than taken for a lack of memory.
+    if (/^Aborted\(/.test(error.message)) return outOfMemory();
+    return new Error(`qorvane: the WebAssembly module failed: ${error.message}`);
   }
 
   class DictionaryError extends Error {
@@ -50,21 +121,37 @@ function makeApi(load) {
   }
 
   // A parsed dictionary holds memory of the module: dispose() gives it
-  // back, and so does the garbage collector when the object goes.
+  // back, and so does the garbage collector when the object goes. Where it
+  // lies is known only here, for the objects that parseDictionary() made:
+  // a Dictionary made by hand (new, Object.create) has no memory to free
+  // and is refused, rather than freeing whatever address it names.
   const dictionaries = typeof FinalizationRegistry === 'function'
     ? new FinalizationRegistry((pointer) => wasm._qorvane_js_dictionary_free(pointer))
     : null;
+  const pointers = new WeakMap(); // a Dictionary -> its memory, 0 once disposed
+  const making = Symbol('qorvane dictionary');
+
+  function pointerOf(dictionary) {
+    const pointer = pointers.get(dictionary);
+    if (pointer === undefined)
+      throw new TypeError('qorvane: a Dictionary comes from parseDictionary(), ' +
+        'not from new or Object.create');
+    return pointer;
+  }
 
   class Dictionary {
-    constructor(pointer) {
-      this._pointer = pointer;
+    constructor(token, pointer) {
+      if (token !== making)
+        throw new TypeError('qorvane: a Dictionary comes from parseDictionary(), not from new');
+      pointers.set(this, pointer);
       if (dictionaries) dictionaries.register(this, pointer, this);
     }
     dispose() {
-      if (this._pointer) {
+      const pointer = pointerOf(this);
+      if (pointer) {
         if (dictionaries) dictionaries.unregister(this);
-        wasm._qorvane_js_dictionary_free(this._pointer);
-        this._pointer = 0;
+        pointers.set(this, 0);
+        wasm._qorvane_js_dictionary_free(pointer);
       }
     }
   }
@@ -158,6 +245,40 @@ function makeApi(load) {
     return writeShort(heap8(module), shortAt + from, text) - shortAt - from;
   }
 
+  // The bytes of the module's input for the texts and first (a query, or
+  // undefined): three a UTF-16 unit, where that is below the limit, else
+  // their exact UTF-8 size; a call whose texts need more than the module
+  // can hold is a RangeError here, before anything is copied (the room is
+  // a 32-bit number in the module, which a larger one would wrap).
+  function roomFor(texts, first) {
+    let units = first === undefined ? 0 : first.length;
+    for (let i = 0; i < texts.length; ++i) units += texts[i].length;
+    if (3 * units < MEMORY_LIMIT) return 3 * units;
+    if (units >= MEMORY_LIMIT) throw outOfMemory(units);
+    let bytes = first === undefined ? 0 : utf8Length(first);
+    for (let i = 0; i < texts.length && bytes < MEMORY_LIMIT; ++i)
+      bytes += utf8Length(texts[i]);
+    if (bytes >= MEMORY_LIMIT) throw outOfMemory(bytes);
+    return bytes;
+  }
+
+  // The UTF-8 size of text, a lone surrogate counted as U+FFFD's three.
+  function utf8Length(text) {
+    let bytes = text.length;
+    for (let i = 0; i < text.length; ++i) {
+      const c = text.charCodeAt(i);
+      if (c < 0x80) continue;
+      if (c < 0x800) { bytes += 1; continue; }
+      if ((c & 0xFC00) === 0xD800 && (text.charCodeAt(i + 1) & 0xFC00) === 0xDC00) {
+        bytes += 2; // four bytes for the pair's two units
+        ++i;
+        continue;
+      }
+      bytes += 2;
+    }
+    return bytes;
+  }
+
   // Copies the texts into the module's input, UTF-8, each one's end after
   // it, after first (a query) where there is one; a UTF-16 unit takes at
   // most three bytes. Short texts, names, are written by hand: an encoder
@@ -165,10 +286,9 @@ function makeApi(load) {
   function putTexts(texts, first) {
     const module = loaded();
     const all = first === undefined ? texts.length : texts.length + 1;
-    let room = first === undefined ? 0 : 3 * first.length;
-    for (let i = 0; i < texts.length; ++i) room += 3 * texts[i].length;
+    const room = roomFor(texts, first);
     const at = module._qorvane_js_input(room, all);
-    if (!at) throw new RangeError('qorvane: out of memory');
+    if (!at) throw outOfMemory(room);
     const bytes = inputView(module, at, room);
     const heap = heap8(module);
     const endsAt = module._qorvane_js_input_ends() >> 2;
@@ -198,7 +318,7 @@ function makeApi(load) {
 
   function readings(options) {
     const name = options.readings === undefined ? 'legacy' : options.readings;
-    const mode = READINGS[name];
+    const mode = READINGS.get(name);
     if (mode === undefined)
       throw new RangeError(`qorvane: readings must be 'legacy', 'phrases', ` +
         `'names' or 'all', not ${JSON.stringify(name)}`);
@@ -208,14 +328,15 @@ function makeApi(load) {
   function dictionaryOf(options, mode) {
     const dictionary = options.dictionary;
     if (dictionary === undefined || dictionary === null) return 0;
-    if (!(dictionary instanceof Dictionary))
+    if (!pointers.has(dictionary))
       throw new TypeError('qorvane: dictionary must come from parseDictionary()');
-    if (!dictionary._pointer)
+    const pointer = pointers.get(dictionary);
+    if (!pointer)
       throw new Error('qorvane: the dictionary was disposed of');
-    if (mode === READINGS.legacy)
+    if (mode === LEGACY)
       throw new RangeError("qorvane: a dictionary needs readings 'phrases', " +
         "'names' or 'all'; the legacy code reads no phrases");
-    return dictionary._pointer;
+    return pointer;
   }
 
   function int32(value, name, fallback) {
@@ -238,16 +359,20 @@ function makeApi(load) {
     const maxLen = int32(options.maxLen, 'maxLen', NO_LIMIT);
     const module = loaded();
     let status;
-    if (!many && 3 * input.length <= shortRoom) {
-      const written = putShort(module, input);
-      status = module._qorvane_js_code_one(written, initials ? 1 : 0,
-        codeOptions, maxLen, mode, dictionary, badText);
-    } else {
-      putTexts(texts);
-      status = module._qorvane_js_code(initials ? 1 : 0, codeOptions, maxLen,
-        mode, dictionary, badText);
+    try {
+      if (!many && 3 * input.length <= shortRoom) {
+        const written = putShort(module, input);
+        status = module._qorvane_js_code_one(written, initials ? 1 : 0,
+          codeOptions, maxLen, mode, dictionary, badText);
+      } else {
+        putTexts(texts);
+        status = module._qorvane_js_code(initials ? 1 : 0, codeOptions, maxLen,
+          mode, dictionary, badText);
+      }
+    } catch (error) {
+      throw thrown(module, error);
     }
-    if (status === OUT_OF_MEMORY) throw new RangeError('qorvane: out of memory');
+    if (status === OUT_OF_MEMORY) throw outOfMemory();
     if (status < 0) throw new Error(`qorvane: internal error ${status}`);
     const words = heap32(module);
     if (words[lastCall + 3])
@@ -318,17 +443,21 @@ function makeApi(load) {
     const flags = startFlag(options);
     const module = loaded();
     let status;
-    if (!many && 3 * (query.length + texts[0].length) <= shortRoom) {
-      const queryBytes = putShort(module, query);
-      const textBytes = putShort(module, texts[0], queryBytes);
-      status = module._qorvane_js_search_one(queryBytes, textBytes, flags,
-        where ? 1 : 0, badText);
-    } else {
-      putTexts(texts, query);
-      status = module._qorvane_js_search(flags, where ? 1 : 0, badText);
+    try {
+      if (!many && 3 * (query.length + texts[0].length) <= shortRoom) {
+        const queryBytes = putShort(module, query);
+        const textBytes = putShort(module, texts[0], queryBytes);
+        status = module._qorvane_js_search_one(queryBytes, textBytes, flags,
+          where ? 1 : 0, badText);
+      } else {
+        putTexts(texts, query);
+        status = module._qorvane_js_search(flags, where ? 1 : 0, badText);
+      }
+    } catch (error) {
+      throw thrown(module, error);
     }
     if (status === BAD_QUERY) throw queryError(query, heap32(module)[badText >> 2]);
-    if (status === OUT_OF_MEMORY) throw new RangeError('qorvane: out of memory');
+    if (status === OUT_OF_MEMORY) throw outOfMemory();
     if (status < 0) throw new Error(`qorvane: internal error ${status}`);
     if (heap32(module)[lastCall + 3])
       texts.forEach((text, i) => checkSurrogates(text, many ? i : undefined));
@@ -376,9 +505,14 @@ function makeApi(load) {
     checkString(text);
     checkSurrogates(text);
     const module = loaded();
-    putTexts([text]);
-    const pointer = module._qorvane_js_dictionary_new();
-    if (pointer) return new Dictionary(pointer);
+    let pointer;
+    try {
+      putTexts([text]);
+      pointer = module._qorvane_js_dictionary_new();
+    } catch (error) {
+      throw thrown(module, error);
+    }
+    if (pointer) return new Dictionary(making, pointer);
     const line = module._qorvane_js_dictionary_error_line();
     const at = module._qorvane_js_dictionary_error_message();
     const heap = module.HEAPU8;
@@ -387,10 +521,14 @@ function makeApi(load) {
     throw new DictionaryError(decoder.decode(heap.subarray(at, end)), line);
   }
 
-  return {
+  const api = {
     init, initials, code, match, matches, filter, parseDictionary, Dictionary,
     DictionaryError, FULL_SYLLABLE, MARK_UNKNOWN, KEEP_ALL,
   };
+  // `import qorvane from 'qorvane'` compiled by TypeScript without
+  // esModuleInterop reads require('qorvane').default.
+  api.default = api;
+  return api;
 }
 
 module.exports = makeApi;

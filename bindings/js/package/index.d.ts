@@ -24,8 +24,38 @@ export declare const MARK_UNKNOWN: 2;
 /** Keep one-byte and full-width punctuation. */
 export declare const KEEP_ALL: 4;
 
-/** Loads the WebAssembly module; await it once before any other call. */
-export declare function init(): Promise<void>;
+/** A fetch() Response, as init() reads it. Written out rather than named,
+ * so that a project whose lib has no DOM (node with lib: ["es2020"]) still
+ * compiles these types. */
+export interface ResponseLike {
+  readonly ok: boolean;
+  readonly status: number;
+  readonly url: string;
+  arrayBuffer(): Promise<ArrayBuffer>;
+}
+
+/** A URL object (the DOM's or node's). */
+export interface UrlLike {
+  readonly href: string;
+  readonly protocol: string;
+}
+
+/** Where init() finds the WebAssembly module (qorvane_wasm.wasm): its URL
+ * (or its string), a Response (or its promise), its bytes, or the module
+ * compiled by WebAssembly.compile(). */
+export type WasmSource = string | UrlLike | ResponseLike | PromiseLike<ResponseLike> |
+  ArrayBuffer | ArrayBufferView | { readonly [Symbol.toStringTag]: 'WebAssembly.Module' };
+
+export interface InitOptions {
+  /** By default node reads the file beside the package, and a browser
+   * fetches it from beside the package's entry (new URL(…, import.meta.url));
+   * 'qorvane/inline' holds it and needs none. */
+  wasm?: WasmSource;
+}
+
+/** Loads the WebAssembly module; await it once before any other call. A
+ * failed load (a wrong URL) may be tried again with other options. */
+export declare function init(options?: InitOptions): Promise<void>;
 
 /** The initials code, as the window's "转换" gives it: 中国abc 123 gives ZGabc 123. */
 export declare function initials(text: string, options?: InitialsOptions): string;

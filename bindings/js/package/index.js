@@ -1,19 +1,10 @@
-// qorvane for CommonJS: const qorvane = require('qorvane');
+// qorvane for CommonJS in node: const qorvane = require('qorvane');
 // await qorvane.init(); qorvane.initials('中国') gives 'ZG'.
+// The module's bytes are read from the file beside this one.
 'use strict';
-const createModule = require('./qorvane_wasm.cjs');
+const fs = require('fs');
+const path = require('path');
 
-// In node the module's bytes are read from the file beside this one; a
-// browser (through a bundler) fetches them.
-function load() {
-  if (typeof process === 'object' && process.versions && process.versions.node) {
-    const fs = require('fs');
-    const path = require('path');
-    return createModule({
-      wasmBinary: fs.readFileSync(path.join(__dirname, 'qorvane_wasm.wasm')),
-    });
-  }
-  return createModule();
-}
-
-module.exports = require('./api.js')(load);
+module.exports = require('./api.js')(require('./qorvane_wasm.cjs'),
+  () => fs.readFileSync(path.join(__dirname, 'qorvane_wasm.wasm')),
+  (url) => fs.readFileSync(url));

@@ -77,7 +77,9 @@ test('bad arguments are refused, saying which', async () => {
   assert.throws(() => qorvane.initials(['ok', '\uDC00']), /text 1: a lone surrogate at index 0/);
   assert.strictEqual(qorvane.initials('\uD83D\uDE00'), qorvane.initials('😀'));
   assert.throws(() => qorvane.initials(42), TypeError);
-  assert.throws(() => qorvane.initials('a', { readings: 'pinyin' }), /readings must be/);
+  // Only the four names are modes, not what every object inherits.
+  for (const readings of ['pinyin', 'toString', '__proto__', 'constructor', 'hasOwnProperty', 0, null])
+    assert.throws(() => qorvane.initials('a', { readings }), /readings must be/, String(readings));
   assert.throws(() => qorvane.code('a', { maxLen: 1.5 }), /maxLen must be/);
 });
 
@@ -168,4 +170,56 @@ test('a bad query, text or option is refused, saying which', async () => {
   assert.throws(() => qorvane.filter(['北京', 7], 'bj'), /text 1: a string is needed/);
   assert.throws(() => qorvane.match('北京', 'bj', { start: 1 }), /start must be true or false/);
   assert.deepStrictEqual(qorvane.filter(['上海', '北京'], 'bj'), ['北京']);
+});
+
+test('a Dictionary that parseDictionary() did not make is refused, and frees nothing', async () => {
+  await qorvane.init();
+  const mine = qorvane.parseDictionary('银行\tyin xing\n');
+  assert.throws(() => new qorvane.Dictionary(1000), /comes from parseDictionary/);
+  assert.throws(() => new qorvane.Dictionary(), /comes from parseDictionary/);
+  const forged = [Object.create(qorvane.Dictionary.prototype),
+    Object.assign(Object.create(qorvane.Dictionary.prototype), { _pointer: 1000 })];
+  for (const dictionary of forged) {
+    assert.throws(() => dictionary.dispose(), /comes from parseDictionary/);
+    assert.throws(() => qorvane.initials('银行', { readings: 'phrases', dictionary }),
+      /dictionary must come from parseDictionary/);
+  }
+  assert.throws(() => qorvane.Dictionary.prototype.dispose.call(mine.constructor.prototype),
+    /comes from parseDictionary/);
+  // The real one still reads as it did, and is freed once, however often asked.
+  assert.strictEqual(qorvane.initials('银行', { readings: 'phrases', dictionary: mine }), 'YX');
+  mine.dispose();
+  mine.dispose();
+  assert.throws(() => qorvane.initials('银行', { readings: 'phrases', dictionary: mine }), /disposed/);
+  const again = qorvane.parseDictionary('银行\tyin xing\n');
+  assert.strictEqual(qorvane.initials('中国银行', { readings: 'phrases', dictionary: again }), 'ZGYX');
+  again.dispose();
+});
+
+// Calls too large for the module's 2 GiB: each is a RangeError, and the
+// module serves the calls after it as before (a dictionary made before it
+// too). A text of 2^28 units; six of them are 1.6e9 units, whose three
+// bytes a unit pass 2^32; nine pass the module's memory by their units.
+test('a call too large for the module is a RangeError, and the module stays usable', async () => {
+  await qorvane.init();
+  const mine = qorvane.parseDictionary('银行\tyin xing\n');
+  const big = 'x'.repeat(2 ** 28);
+  const cases = [
+    ['six texts of 2^28 units', () => qorvane.initials(new Array(6).fill(big))],
+    ['nine texts of 2^28 units', () => qorvane.initials(new Array(9).fill(big))],
+    ['filter over nine of them', () => qorvane.filter(new Array(9).fill(big), 'x')],
+    ['2^27 hanzi in whole syllables', () => qorvane.code('中'.repeat(2 ** 27), { options: 1 })],
+  ];
+  for (const [what, work] of cases) {
+    assert.throws(work, (e) => e instanceof RangeError && /out of memory: .*2 GiB/.test(e.message), what);
+    assert.strictEqual(qorvane.initials('中国'), 'ZG', `after ${what}`);
+    assert.deepStrictEqual(qorvane.initials(['北京', '上海']), ['BJ', 'SH'], `after ${what}`);
+    assert.strictEqual(qorvane.initials('中国银行', { readings: 'phrases', dictionary: mine }),
+      'ZGYX', `after ${what}`);
+    assert.deepStrictEqual(qorvane.match('北京烤鸭', 'jky'), [1, 4], `after ${what}`);
+  }
+  const piece = '中国银行，abc';
+  assert.strictEqual(qorvane.initials(piece.repeat(1000000)),
+    qorvane.initials(piece).repeat(1000000), 'a long text after them');
+  mine.dispose();
 });
