@@ -12,13 +12,15 @@
 namespace qorvane {
 namespace {
 
-template <class Bits, class Chars>
+template <bool kHanzi, class Bits, class Chars>
 bool Matches(const QueryMasks<Bits>& q, Chars chars, unsigned flags) {
   const bool anywhere = (flags & kMatchAtStart) == 0;
   const Bits start{1};
   Bits state = start;
+  Bits own{};
   MatchChar c;
   while (chars.Next(c)) {
+    SeeHanzi<kHanzi>(q, chars.Character(), c, own);
     switch (static_cast<MatchRole>(c.role)) {
     case MatchRole::kTakesNothing:
       continue;
@@ -28,7 +30,7 @@ bool Matches(const QueryMasks<Bits>& q, Chars chars, unsigned flags) {
       state = start;
       continue;
     case MatchRole::kTakes:
-      if (Step(q, chars.table, c, state))
+      if (Step<kHanzi>(q, chars.table, c, own, state))
         return true;
       if (anywhere)
         state |= start;
@@ -43,6 +45,7 @@ bool Matches(const QueryMasks<Bits>& q, Chars chars, unsigned flags) {
 // characters.
 struct Taken {
   MatchChar c;
+  char32_t ch; // its code point, for a query with hanzi
   std::size_t index;
 };
 
@@ -57,7 +60,7 @@ struct Taken {
 // them, and a walk forwards from that start its shortest run. The walk
 // keeps the last characters taking part in a ring, as GBK cannot be split
 // backwards.
-template <class Bits, class Chars>
+template <bool kHanzi, class Bits, class Chars>
 std::optional<MatchSpan> FirstMatch(const QueryMasks<Bits>& q,
                                     std::size_t m, Chars chars,
                                     unsigned flags) {
@@ -72,11 +75,13 @@ std::optional<MatchSpan> FirstMatch(const QueryMasks<Bits>& q,
   std::size_t first = 0; // from the start: where the run starts
   const Bits start{1};
   Bits state = start;
+  Bits own{};
   MatchChar c;
   for (;;) {
     if (!chars.Next(c))
       return std::nullopt;
     const std::size_t at = index++;
+    SeeHanzi<kHanzi>(q, chars.Character(), c, own);
     const auto role = static_cast<MatchRole>(c.role);
     if (role == MatchRole::kTakesNothing)
       continue;
@@ -89,8 +94,8 @@ std::optional<MatchSpan> FirstMatch(const QueryMasks<Bits>& q,
     }
     if (!anywhere && taken == 0)
       first = at;
-    ring[taken++ % kRing] = {c, at};
-    if (Step(q, table, c, state)) {
+    ring[taken++ % kRing] = {c, chars.Character(), at};
+    if (Step<kHanzi>(q, table, c, own, state)) {
       if (!anywhere)
         return MatchSpan{first, at + 1};
       break;
@@ -103,23 +108,33 @@ std::optional<MatchSpan> FirstMatch(const QueryMasks<Bits>& q,
   const std::size_t last = taken - 1; // where the first run ended
   while (taken - last + 1 < m && chars.Next(c)) {
     const std::size_t at = index++;
+    SeeHanzi<kHanzi>(q, chars.Character(), c, own);
     const auto role = static_cast<MatchRole>(c.role);
     if (role == MatchRole::kBreaks)
       break;
     if (role == MatchRole::kTakes)
-      ring[taken++ % kRing] = {c, at};
+      ring[taken++ % kRing] = {c, chars.Character(), at};
   }
   const std::size_t from = last + 1 > m ? last + 1 - m : 0;
   std::size_t begin = last;
   Bits after{};
+  // The window's own places, looked up again: a query holds few hanzi.
+  const auto ownOf = [&](const Taken& t) {
+    if constexpr (kHanzi)
+      return q.Own(t.ch);
+    else
+      return Bits{};
+  };
   for (std::size_t i = taken; i-- > from;) {
-    after = Back(q, table, ring[i % kRing].c, after);
+    const Taken& t = ring[i % kRing];
+    after = Back<kHanzi>(q, table, t.c, ownOf(t), after);
     if (FromFirstLetter(after))
       begin = i;
   }
   state = start;
   for (std::size_t i = begin; i < taken; ++i)
-    if (Step(q, table, ring[i % kRing].c, state))
+    if (Step<kHanzi>(q, table, ring[i % kRing].c, ownOf(ring[i % kRing]),
+                     state))
       return MatchSpan{ring[begin % kRing].index, ring[i % kRing].index + 1};
   return std::nullopt; // the walk backwards said otherwise: not reached
 }
@@ -131,8 +146,12 @@ std::optional<MatchSpan> MatchText(Chars chars, const MatchQuery& query,
   if (q.letters.empty())
     return MatchSpan{0, 0};
   const std::size_t m = q.letters.size();
-  return q.narrow ? FirstMatch(*q.narrow, m, chars, flags)
-                  : FirstMatch(*q.wide, m, chars, flags);
+  if (q.narrow)
+    return q.narrow->hanzi.empty()
+               ? FirstMatch<false>(*q.narrow, m, chars, flags)
+               : FirstMatch<true>(*q.narrow, m, chars, flags);
+  return q.wide->hanzi.empty() ? FirstMatch<false>(*q.wide, m, chars, flags)
+                               : FirstMatch<true>(*q.wide, m, chars, flags);
 }
 
 template <class Chars>
@@ -140,8 +159,11 @@ bool MatchesText(Chars chars, const MatchQuery& query, unsigned flags) {
   const CompiledQuery& q = *query.compiled;
   if (q.letters.empty())
     return true;
-  return q.narrow ? Matches(*q.narrow, chars, flags)
-                  : Matches(*q.wide, chars, flags);
+  if (q.narrow)
+    return q.narrow->hanzi.empty() ? Matches<false>(*q.narrow, chars, flags)
+                                   : Matches<true>(*q.narrow, chars, flags);
+  return q.wide->hanzi.empty() ? Matches<false>(*q.wide, chars, flags)
+                               : Matches<true>(*q.wide, chars, flags);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qorvane {
 namespace {
@@ -83,19 +84,58 @@ const MatchCase kMatchCases[] = {
     {Repeat("中国", 40), Repeat("zg", 35), MatchSpan{0, 70}},
     {Repeat("中国", 40), Repeat("zhongguo", 10), MatchSpan{0, 20}},
     {Repeat("中国", 40) + "北", Repeat("zg", 40) + "bei", MatchSpan{0, 81}},
+    // a hanzi of the query takes itself, beside letters of any kind
+    {"中国", "中g", MatchSpan{0, 2}},
+    {"中国银行", "z国", MatchSpan{0, 2}},
+    {"中国银行", "中国yh", MatchSpan{0, 4}},
+    {"中国银行", "国银", MatchSpan{1, 3}},
+    {"中国银行", "zhong国yinh", MatchSpan{0, 4}},
+    {"中国", "国中", std::nullopt},
+    {"中国", "国", std::nullopt, kMatchAtStart},
+    {"北京·烤鸭", "京烤", MatchSpan{1, 4}},
+    {"重庆", "重q", MatchSpan{0, 2}},
+    {"重庆", "chong庆", MatchSpan{0, 2}},
+    {"中中国", "中g", MatchSpan{1, 3}},
+    // a prefix of a syllable still ends the query only, after a hanzi too
+    {"中国", "zho国", std::nullopt},
+    {"中中", "中zho", MatchSpan{0, 2}},
+    // itself only: not its traditional form, nor the reverse
+    {"中國", "中国", std::nullopt},
+    {"中國", "國", MatchSpan{1, 2}},
+    {"中国", "國", std::nullopt},
+    // a hanzi that has no reading, which breaks a run of letters, and one
+    // outside GBK (in UTF-8 only), take themselves
+    {"嗧中", "嗧z", MatchSpan{0, 2}},
+    {"嗧中", "gz", std::nullopt},
+    {"𠀀中国", "𠀀zg", MatchSpan{0, 3}, kMatchAtStart, false},
+    {"𠀀中国", "zg", MatchSpan{1, 3}, kMatchAnywhere, false},
+    {Repeat("中国", 40), Repeat("中g", 35), MatchSpan{0, 70}},
+    {Repeat("中国", 40) + "银行", Repeat("z国", 40) + "银h", MatchSpan{0, 82}},
 };
 
+// The query in UTF-8, and in GBK where the text is in both: each form of
+// the query against each form of the text.
 TEST(MatchTest, FindsTheFirstRunInEveryForm) {
   for (const MatchCase& c : kMatchCases) {
-    const MatchQuery query = Query(c.query);
-    const std::string where = c.text + " / " + c.query;
-    EXPECT_EQ(MatchUtf8(c.text, query, c.flags), c.span) << where;
-    EXPECT_EQ(MatchesUtf8(c.text, query, c.flags), c.span.has_value())
-        << where;
+    std::vector<MatchQuery> queries{Query(c.query)};
     if (c.inGbk) {
-      EXPECT_EQ(MatchGbk(Gbk(c.text), query, c.flags), c.span) << where;
-      EXPECT_EQ(MatchesGbk(Gbk(c.text), query, c.flags), c.span.has_value())
+      MatchQueryError error;
+      const std::optional<MatchQuery> gbk =
+          ParseMatchQueryGbk(Gbk(c.query), &error);
+      ASSERT_TRUE(gbk) << c.query << ": " << error.message;
+      queries.push_back(*gbk);
+    }
+    for (const MatchQuery& query : queries) {
+      const std::string where = c.text + " / " + c.query;
+      EXPECT_EQ(MatchUtf8(c.text, query, c.flags), c.span) << where;
+      EXPECT_EQ(MatchesUtf8(c.text, query, c.flags), c.span.has_value())
           << where;
+      if (c.inGbk) {
+        EXPECT_EQ(MatchGbk(Gbk(c.text), query, c.flags), c.span) << where;
+        EXPECT_EQ(MatchesGbk(Gbk(c.text), query, c.flags),
+                  c.span.has_value())
+            << where;
+      }
     }
   }
 }
@@ -126,26 +166,67 @@ TEST(MatchTest, CountsInvalidUtf8AsCharacters) {
   EXPECT_EQ(MatchUtf8("\xE5\x8C北京", Query("bj")), (MatchSpan{2, 4}));
 }
 
+// Each refusal names the byte (offset from 0, counted from 1 in the
+// message) and the character where the query leaves the rule, in the
+// query's own encoding.
 TEST(MatchTest, RefusesQueriesOutsideTheRule) {
+  const std::string tooLong = std::string(255, 'a') + "中";
   const struct {
-    std::string query;
-    std::size_t offset;
+    std::string query; // as the parse takes it
+    bool gbk;
+    std::size_t offset, character;
     std::string error;
   } cases[] = {
-      {"bj-ky", 2, "byte 3 of the query is no ASCII letter, digit, space or "
-                "apostrophe"},
-      {"北京", 0, "byte 1 of the query is no ASCII letter, digit, space or "
-               "apostrophe"},
-      {std::string(256, 'a'), 256,
+      {"bj-ky", false, 2, 2,
+       "byte 3 of the query is no ASCII letter, digit, space or "
+       "apostrophe"},
+      {"bj-ky", true, 2, 2,
+       "byte 3 of the query is no ASCII letter, digit, space or "
+       "apostrophe"},
+      {"北京-", false, 6, 2,
+       "byte 7 of the query is no ASCII letter, digit, space or "
+       "apostrophe"},
+      {Gbk("北京-"), true, 4, 2,
+       "byte 5 of the query is no ASCII letter, digit, space or "
+       "apostrophe"},
+      {"北，京", false, 3, 1,
+       "byte 4 of the query begins U+FF0C, which is no hanzi, ASCII letter, "
+       "digit, space or apostrophe"},
+      {Gbk("北，京"), true, 2, 1,
+       "byte 3 of the query begins U+FF0C, which is no hanzi, ASCII letter, "
+       "digit, space or apostrophe"},
+      {"ｂｊ", false, 0, 0,
+       "byte 1 of the query begins U+FF42, which is no hanzi, ASCII letter, "
+       "digit, space or apostrophe"},
+      {"二〇", false, 3, 1,
+       "byte 4 of the query begins U+3007, which is no hanzi, ASCII letter, "
+       "digit, space or apostrophe"},
+      {"z😀", false, 1, 1,
+       "byte 2 of the query begins U+1F600, which is no hanzi, ASCII "
+       "letter, digit, space or apostrophe"},
+      {"bj\xE4\xB8", false, 2, 2, "byte 3 of the query is no UTF-8 character"},
+      {"\xFF中", false, 0, 0, "byte 1 of the query is no UTF-8 character"},
+      {Gbk("中") + "\xD6", true, 2, 1,
+       "byte 3 of the query is no GBK character"},
+      {"\x80z", true, 0, 0, "byte 1 of the query is no GBK character"},
+      {"\xB9\xFFz", true, 0, 0, "byte 1 of the query is no GBK character"},
+      {std::string(256, 'a'), false, 256, 256,
        "the query has more than 255 letters and digits"},
+      {tooLong, false, tooLong.size(), 256,
+       "the query has more than 255 letters, digits and hanzi"},
   };
   for (const auto& c : cases) {
     MatchQueryError error;
-    EXPECT_FALSE(ParseMatchQuery(c.query, &error)) << c.query;
-    EXPECT_EQ(error.offset, c.offset);
+    EXPECT_FALSE(c.gbk ? ParseMatchQueryGbk(c.query, &error)
+                       : ParseMatchQuery(c.query, &error))
+        << c.query;
+    EXPECT_EQ(error.offset, c.offset) << c.error;
+    EXPECT_EQ(error.character, c.character) << c.error;
     EXPECT_EQ(error.message, c.error);
   }
   EXPECT_TRUE(ParseMatchQuery(std::string(255, 'a') + "  ''"));
+  EXPECT_TRUE(ParseMatchQuery(Repeat("中", 255)));
+  EXPECT_TRUE(ParseMatchQueryGbk(Gbk(Repeat("中", 255))));
 }
 
 std::string Lower(std::string text) {

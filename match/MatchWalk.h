@@ -28,13 +28,29 @@ template <class Bits> bool FromFirstLetter(const Bits& bits) {
     return bits[0];
 }
 
-/// Takes character c after the run so far, whose state is state: returns
-/// whether the run now spells the whole query (ending with c), else leaves
-/// in state what it spells.
-template <class Bits>
+/// The character as a query with hanzi sees it: one that the query holds
+/// takes part, even a hanzi that has no reading; own says where in the
+/// query it stands. A query without hanzi (kHanzi false) sees it as it is.
+template <bool kHanzi, class Bits>
+void SeeHanzi(const QueryMasks<Bits>& q, char32_t ch, MatchChar& c,
+              Bits& own) {
+  if constexpr (kHanzi) {
+    own = q.Own(ch);
+    if (Any(own))
+      c.role = static_cast<std::uint64_t>(MatchRole::kTakes);
+  }
+}
+
+/// Takes character c, which stands at the places own of the query, after
+/// the run so far, whose state is state: returns whether the run now
+/// spells the whole query (ending with c), else leaves in state what it
+/// spells.
+template <bool kHanzi, class Bits>
 bool Step(const QueryMasks<Bits>& q, const MatchTable& table, MatchChar c,
-          Bits& state) {
+          const Bits& own, Bits& state) {
   Bits next{};
+  if constexpr (kHanzi)
+    next = (state & own) << 1;
   for (std::uint64_t symbols = c.symbols; symbols != 0;
        symbols &= symbols - 1)
     next |= (state & q.symbol[std::countr_zero(symbols)]) << 1;
@@ -52,11 +68,13 @@ bool Step(const QueryMasks<Bits>& q, const MatchTable& table, MatchChar c,
 /// starting with c spells the query from letter q to its end. Each
 /// character may also end a run, by the whole query's last letters or by
 /// the start of a syllable, so the result holds those too.
-template <class Bits>
+template <bool kHanzi, class Bits>
 Bits Back(const QueryMasks<Bits>& q, const MatchTable& table, MatchChar c,
-          Bits after) {
+          const Bits& own, Bits after) {
   after |= q.done;
   Bits state{};
+  if constexpr (kHanzi)
+    state = (after >> 1) & own;
   for (std::uint64_t symbols = c.symbols; symbols != 0;
        symbols &= symbols - 1)
     state |= (after >> 1) & q.symbol[std::countr_zero(symbols)];

@@ -27,7 +27,9 @@ std::optional<MatchSpan> EachStart(const QueryMasks<Bits>& q, Chars chars,
   const bool anywhere = (flags & kMatchAtStart) == 0;
   bool broken = false; // from the start: a break before the first start
   MatchChar c;
+  Bits own{};
   for (std::size_t begin = 0; chars.Next(c); ++begin) {
+    SeeHanzi<true>(q, chars.Character(), c, own);
     const auto role = static_cast<MatchRole>(c.role);
     broken = broken || role == MatchRole::kBreaks;
     if (role != MatchRole::kTakes)
@@ -37,17 +39,19 @@ std::optional<MatchSpan> EachStart(const QueryMasks<Bits>& q, Chars chars,
     Chars run = chars;
     Bits state{1};
     MatchChar d = c;
+    Bits ownD = own;
     for (std::size_t end = begin + 1;; ++end) {
       if (static_cast<MatchRole>(d.role) == MatchRole::kBreaks)
         break;
       if (static_cast<MatchRole>(d.role) == MatchRole::kTakes) {
-        if (Step(q, run.table, d, state))
+        if (Step<true>(q, run.table, d, ownD, state))
           return MatchSpan{begin, end};
         if (!Any(state))
           break;
       }
       if (!run.Next(d))
         break;
+      SeeHanzi<true>(q, run.Character(), d, ownD);
     }
     if (!anywhere)
       return std::nullopt;
@@ -66,9 +70,11 @@ std::optional<MatchSpan> Reference(Chars chars, const MatchQuery& query,
 }
 
 // A piece of text in both encodings and the ways a query spells it:
-// polyphones (行 hang xing, 重 zhong chong, 长 chang zhang), letters that
-// are also initials, a digit, a space and punctuation that take nothing,
-// and characters that break a run (no spellings).
+// polyphones (行 hang xing, 重 zhong chong, 长 chang zhang), each hanzi
+// also by itself, letters that are also initials, a digit, a space and
+// punctuation that take nothing, a hanzi without a reading, which only a
+// query that holds it spells, and characters that break a run (no
+// spellings).
 struct Piece {
   std::string utf8, gbk;
   std::vector<std::string> spellings;
@@ -89,10 +95,15 @@ std::vector<Piece> Pieces() {
       {"h", {"h"}},           {"x", {"x"}},
       {"1", {"1"}},           {" ", {""}},
       {"·", {""}},            {"，", {""}},
+      {"嗧", {}},
   };
   std::vector<Piece> result;
-  for (const auto& p : pieces)
+  for (const auto& p : pieces) {
     result.push_back({p.utf8, test::Gbk(p.utf8), p.spellings});
+    const auto lead = static_cast<unsigned char>(p.utf8[0]);
+    if (lead >= 0xE4 && lead <= 0xE9) // U+4000 to U+9FFF: a hanzi
+      result.back().spellings.push_back(p.utf8);
+  }
   result.push_back({"\xFF", "\x80", {}}); // no character
   result.push_back({"😀", "\xFF", {}});    // outside code page 936
   return result;
@@ -102,7 +113,8 @@ std::vector<Piece> Pieces() {
 const char* const kQueryParts[] = {
     "z",     "g",     "y",    "h",     "x",     "c",    "q",    "j",
     "1",     "zhong", "guo",  "yin",   "hang",  "xing", "chong", "qing",
-    "chang", "zhang", "jiang", "zho",  "xin",   "ha",   "zh",   "ch"};
+    "chang", "zhang", "jiang", "zho",  "xin",   "ha",   "zh",   "ch",
+    "中",    "国",    "行",   "长",    "嗧",    "北"};
 
 struct Sample {
   std::string utf8, gbk, query;
@@ -150,7 +162,7 @@ void AddSpeltQuery(std::mt19937& random, const std::vector<Piece>& pieces,
       break;
     std::string part = spellings[random() % spellings.size()];
     const bool last = s.query.size() + part.size() >= length;
-    if (last && part.size() > 1 && random() % 2 == 0)
+    if (last && part.size() > 1 && part[0] >= 'a' && random() % 2 == 0)
       part.resize(1 + random() % (part.size() - 1));
     if (s.query.size() + part.size() > kMaxQueryLetters)
       break;
@@ -163,23 +175,30 @@ void AddSpeltQuery(std::mt19937& random, const std::vector<Piece>& pieces,
 // Counts the samples that match with a span that is not empty, and of
 // those the ones of a query past 63 letters.
 struct Matched {
-  int any = 0, wide = 0;
+  int any = 0, wide = 0, hanzi = 0;
 };
 
+// The query parsed from UTF-8 against the UTF-8 text, from GBK against the
+// GBK text.
 void ExpectSameSpans(const Sample& s, Matched& matched) {
   const std::optional<MatchQuery> query = ParseMatchQuery(s.query);
   ASSERT_TRUE(query) << s.query;
+  const std::optional<MatchQuery> gbkQuery =
+      ParseMatchQueryGbk(test::Gbk(s.query));
+  ASSERT_TRUE(gbkQuery) << s.query;
   const MatchTable& table = BuiltInMatchTable();
   for (const unsigned flags : {kMatchAnywhere, kMatchAtStart}) {
     const std::optional<MatchSpan> utf8 = MatchUtf8(s.utf8, *query, flags);
     ASSERT_EQ(utf8, Reference(Utf8Chars{s.utf8, table}, *query, flags))
         << s.utf8 << " / " << s.query << " / flags " << flags;
-    ASSERT_EQ(MatchGbk(s.gbk, *query, flags),
-              Reference(GbkChars{s.gbk, table}, *query, flags))
+    ASSERT_EQ(MatchGbk(s.gbk, *gbkQuery, flags),
+              Reference(GbkChars{s.gbk, table}, *gbkQuery, flags))
         << s.utf8 << " / " << s.query << " / flags " << flags;
     if (utf8 && utf8->end > utf8->begin) {
       ++matched.any;
       matched.wide += s.query.size() > 63;
+      matched.hanzi += s.query.find_first_of("\xE4\xE5\xE6\xE7\xE8\xE9") !=
+                       std::string::npos;
     }
   }
 }
@@ -198,6 +217,7 @@ TEST(SpanTest, AgreesWithEachStartOnRandomTexts) {
   }
   // Enough of them match for the spans to be compared, not only nullopt.
   EXPECT_GT(matched.any, 10000);
+  EXPECT_GT(matched.hanzi, 2000);
 }
 
 // Past 63 letters the walk takes wider bit sets, and the window of the
