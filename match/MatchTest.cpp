@@ -1,4 +1,6 @@
 #include <qorvane/CodePage936.h>
+
+#include "Cp936Characters.h"
 #include <qorvane/Convert.h>
 #include <qorvane/Match.h>
 #include <qorvane/Readings.h>
@@ -117,7 +119,8 @@ const MatchCase kMatchCases[] = {
 // the query against each form of the text.
 TEST(MatchTest, FindsTheFirstRunInEveryForm) {
   for (const MatchCase& c : kMatchCases) {
-    std::vector<MatchQuery> queries{Query(c.query)};
+    std::vector<MatchQuery> queries;
+    queries.push_back(Query(c.query));
     if (c.inGbk) {
       MatchQueryError error;
       const std::optional<MatchQuery> gbk =
@@ -332,6 +335,57 @@ TEST(SearchKeyTest, HoldsEveryInitialsQueryThatMatches) {
               << text << " " << query << " key " << key;
         }
   }
+}
+
+// A hanzi of the query takes one character and the letters beside it one
+// each: so three consonants before a hanzi, or after one at the query's
+// end, are in the key of every text the query matches, whether the hanzi
+// has readings or none (嗧), and whatever the other letters.
+TEST(SearchKeyTest, HoldsTheLettersBesideTheQuerysHanzi) {
+  const char* const texts[] = {"重庆火锅店", "中华人民共和国",   "银行行长",
+                               "北京·烤鸭",  "长江三峡，好",     "嗧中华人民",
+                               "kfc北京店",  "单雄信与秦叔宝"};
+  const std::string consonants = "bcdfghjklmnpqrstwxyz";
+  const auto inKey = [](const std::string& key, std::string letters) {
+    for (char& u : letters)
+      u = static_cast<char>(u - 'a' + 'A');
+    return HasTrigram(key, letters);
+  };
+  int checked = 0;
+  for (const char* text : texts) {
+    const std::string key = SearchKeyUtf8(text);
+    std::vector<std::string> hanzi;
+    const std::u32string points = CodePointsFromUtf8(text).value();
+    for (const char32_t ch : points)
+      if (ch >= 0x4E00 && ch <= 0x9FFF)
+        hanzi.push_back(Utf8FromCodePoint(ch));
+    for (const std::string& h : hanzi)
+      for (const char a : consonants)
+        for (const char b : consonants)
+          for (const char c : consonants) {
+            const std::string letters{a, b, c};
+            if (letters.find("ng") != std::string::npos ||
+                letters.find("hm") != std::string::npos)
+              continue;
+            // before the hanzi, with a letter or none after it
+            for (const std::string& query :
+                 {letters + h, letters + h + "z", letters + h + "zh"})
+              if (MatchesUtf8(text, Query(query))) {
+                ++checked;
+                ASSERT_TRUE(inKey(key, letters)) << text << " " << query;
+              }
+            // after it, at the query's end but for two letters of a
+            // syllable (zh of 站) there
+            const std::string tail = letters.substr(1);
+            if (tail == "zh" || tail == "ch" || tail == "sh" || tail == "hn")
+              continue;
+            if (MatchesUtf8(text, Query(h + letters))) {
+              ++checked;
+              ASSERT_TRUE(inKey(key, letters)) << text << " " << h + letters;
+            }
+          }
+  }
+  EXPECT_GT(checked, 50);
 }
 
 TEST(SearchKeyTest, ListsTrigramsOnceInOrder) {

@@ -1,10 +1,7 @@
-// The span of the first match against the walk that finds it the slow way:
-// from each character that takes part in turn, forwards until the run
-// spells the query or cannot go on, as the search did before it kept a
-// window; on random texts and queries of the characters where the first
-// run to end and the first to start differ.
-#include "CompiledQuery.h"
-#include "MatchWalk.h"
+// The span of the first match against the walk that finds it the slow way
+// (EachStart.h), on random texts and queries of characters whose runs
+// overlap, so that the first run to end and the first to start differ.
+#include "EachStart.h"
 #include "TextChars.h"
 
 #include <qorvane/Match.h>
@@ -20,54 +17,6 @@
 
 namespace qorvane {
 namespace {
-
-template <class Bits, class Chars>
-std::optional<MatchSpan> EachStart(const QueryMasks<Bits>& q, Chars chars,
-                                   unsigned flags) {
-  const bool anywhere = (flags & kMatchAtStart) == 0;
-  bool broken = false; // from the start: a break before the first start
-  MatchChar c;
-  Bits own{};
-  for (std::size_t begin = 0; chars.Next(c); ++begin) {
-    SeeHanzi<true>(q, chars.Character(), c, own);
-    const auto role = static_cast<MatchRole>(c.role);
-    broken = broken || role == MatchRole::kBreaks;
-    if (role != MatchRole::kTakes)
-      continue;
-    if (!anywhere && broken)
-      return std::nullopt;
-    Chars run = chars;
-    Bits state{1};
-    MatchChar d = c;
-    Bits ownD = own;
-    for (std::size_t end = begin + 1;; ++end) {
-      if (static_cast<MatchRole>(d.role) == MatchRole::kBreaks)
-        break;
-      if (static_cast<MatchRole>(d.role) == MatchRole::kTakes) {
-        if (Step<true>(q, run.table, d, ownD, state))
-          return MatchSpan{begin, end};
-        if (!Any(state))
-          break;
-      }
-      if (!run.Next(d))
-        break;
-      SeeHanzi<true>(q, run.Character(), d, ownD);
-    }
-    if (!anywhere)
-      return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-template <class Chars>
-std::optional<MatchSpan> Reference(Chars chars, const MatchQuery& query,
-                                   unsigned flags) {
-  const CompiledQuery& q = *query.compiled;
-  if (q.letters.empty())
-    return MatchSpan{0, 0};
-  return q.narrow ? EachStart(*q.narrow, chars, flags)
-                  : EachStart(*q.wide, chars, flags);
-}
 
 // A piece of text in both encodings and the ways a query spells it:
 // polyphones (行 hang xing, 重 zhong chong, 长 chang zhang), each hanzi
@@ -189,10 +138,10 @@ void ExpectSameSpans(const Sample& s, Matched& matched) {
   const MatchTable& table = BuiltInMatchTable();
   for (const unsigned flags : {kMatchAnywhere, kMatchAtStart}) {
     const std::optional<MatchSpan> utf8 = MatchUtf8(s.utf8, *query, flags);
-    ASSERT_EQ(utf8, Reference(Utf8Chars{s.utf8, table}, *query, flags))
+    ASSERT_EQ(utf8, EachStartMatch(Utf8Chars{s.utf8, table}, *query, flags))
         << s.utf8 << " / " << s.query << " / flags " << flags;
     ASSERT_EQ(MatchGbk(s.gbk, *gbkQuery, flags),
-              Reference(GbkChars{s.gbk, table}, *gbkQuery, flags))
+              EachStartMatch(GbkChars{s.gbk, table}, *gbkQuery, flags))
         << s.utf8 << " / " << s.query << " / flags " << flags;
     if (utf8 && utf8->end > utf8->begin) {
       ++matched.any;
