@@ -7,7 +7,7 @@
 // The repeated text is 中国 a million times, then 北京烤: the query
 // (zg x 126)bjk of 255 letters matches only at its end, and every start
 // before it spells up to 254 of its letters, which is the most a run can
-// carry without matching. The mixed text is the benchmarks' list of goods
+// carry without matching; the same with each z of the query a hanzi, 中. The mixed text is the benchmarks' list of goods
 // and customers (bench::MixedGbkText) with 北京烤鸭 at its end.
 #include "Corpus.h"
 
@@ -40,10 +40,10 @@ const std::string& MixedGbk() {
   return text;
 }
 
-std::string LongQuery() {
+std::string LongQuery(const char* first = "z") {
   std::string q;
   for (int i = 0; i < 126; ++i)
-    q += "zg";
+    (q += first) += "g";
   return q + "bjk";
 }
 
@@ -70,6 +70,9 @@ void Run(benchmark::State& state, const std::string& text,
 void BM_RepeatedLongQuery(benchmark::State& state) {
   Run(state, RepeatedUtf8(), LongQuery(), MatchUtf8, MatchesUtf8);
 }
+void BM_RepeatedHanziQuery(benchmark::State& state) {
+  Run(state, RepeatedUtf8(), LongQuery("中"), MatchUtf8, MatchesUtf8);
+}
 void BM_RepeatedShortQuery(benchmark::State& state) {
   Run(state, RepeatedUtf8(), "zgbjk", MatchUtf8, MatchesUtf8);
 }
@@ -80,6 +83,7 @@ void BM_MixedShortQuery(benchmark::State& state) {
   Run(state, MixedGbk(), "bjky", MatchGbk, MatchesGbk);
 }
 BENCHMARK(BM_RepeatedLongQuery)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepeatedHanziQuery)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedShortQuery)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixedLongQuery)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixedShortQuery)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

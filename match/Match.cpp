@@ -49,6 +49,66 @@ struct Taken {
   std::size_t index;
 };
 
+// A place where the walk may start again: the byte, the character and how
+// many characters taking part came before it since the last break.
+struct Mark {
+  std::size_t pos = 0, index = 0, taken = 0;
+};
+
+// The first match around E, the last'th character taking part since the
+// last break, where the walk forwards stopped: apart, so that the walk's
+// frame stays small for the many short texts that do not match.
+template <bool kHanzi, class Bits, class Chars>
+[[gnu::noinline]] std::optional<MatchSpan>
+InWindow(const QueryMasks<Bits>& q, std::size_t m, Chars chars,
+         std::size_t last, const std::array<Mark, 2>& marks) {
+  const MatchTable& table = chars.table;
+  const Bits start{1};
+  Bits state{};
+  Bits own{};
+  MatchChar c;
+  // The window: the characters taking part from the m-th before E to m - 2
+  // after it, counted from the last break, read again from a mark.
+  const std::size_t from = last + 1 > m ? last + 1 - m : 0;
+  const std::size_t end = last + (m > 1 ? m - 1 : 1);
+  const Mark& mark = marks[1].taken <= from ? marks[1] : marks[0];
+  std::array<Taken, 2 * kMaxQueryLetters> window;
+  static_assert(window.size() >= 2 * kMaxQueryLetters - 2);
+  std::size_t count = 0;
+  chars.pos = mark.pos;
+  std::size_t index = mark.index;
+  for (std::size_t n = mark.taken; n < end && chars.Next(c);) {
+    const std::size_t at = index++;
+    SeeHanzi<kHanzi>(q, chars.Character(), c, own);
+    const auto role = static_cast<MatchRole>(c.role);
+    if (role == MatchRole::kBreaks)
+      break; // only after E
+    if (role != MatchRole::kTakes)
+      continue;
+    if (n++ >= from)
+      window[count++] = {c, chars.Character(), at};
+  }
+  // The window's own places, looked up again: a query holds few hanzi.
+  const auto ownOf = [&](const Taken& t) {
+    if constexpr (kHanzi)
+      return q.Own(t.ch);
+    else
+      return Bits{};
+  };
+  std::size_t begin = last - from;
+  Bits after{};
+  for (std::size_t i = count; i-- > 0;) {
+    after = Back<kHanzi>(q, table, window[i].c, ownOf(window[i]), after);
+    if (FromFirstLetter(after))
+      begin = i;
+  }
+  state = start;
+  for (std::size_t i = begin; i < count; ++i)
+    if (Step<kHanzi>(q, table, window[i].c, ownOf(window[i]), state))
+      return MatchSpan{window[begin].index, window[i].index + 1};
+  return std::nullopt; // the walk backwards said otherwise: not reached
+}
+
 // The first match in about the time of the yes-or-no walk. The walk
 // forwards stops at the first character where a run ends, E; the run that
 // starts first ends there or later, and a run has no more characters
@@ -57,19 +117,20 @@ struct Taken {
 // if it starts before E's own run does, before E, it ends at most m - 2
 // characters after E: all in one stretch without a break. A walk
 // backwards over those finds the first start from which a run ends among
-// them, and a walk forwards from that start its shortest run. The walk
-// keeps the last characters taking part in a ring, as GBK cannot be split
-// backwards.
+// them, and a walk forwards from that start its shortest run. GBK cannot
+// be split backwards, so the walk marks where it was at every 256th
+// character taking part, and reads the window again from the mark before
+// it: on a text that does not match, or matches early, it costs what the
+// yes-or-no walk costs.
 template <bool kHanzi, class Bits, class Chars>
 std::optional<MatchSpan> FirstMatch(const QueryMasks<Bits>& q,
                                     std::size_t m, Chars chars,
                                     unsigned flags) {
   const bool anywhere = (flags & kMatchAtStart) == 0;
   const MatchTable& table = chars.table;
-  constexpr std::size_t kRing = 512; // 2 * kMaxQueryLetters - 2 at least
-  static_assert(kRing >= 2 * kMaxQueryLetters - 2 &&
-                std::has_single_bit(kRing));
-  std::array<Taken, kRing> ring;
+  constexpr std::size_t kEvery = 256;
+  static_assert(kEvery >= kMaxQueryLetters);
+  std::array<Mark, 2> marks; // the last two
   std::size_t taken = 0; // characters taking part since the last break
   std::size_t index = 0; // the next character's place in the text
   std::size_t first = 0; // from the start: where the run starts
@@ -78,6 +139,7 @@ std::optional<MatchSpan> FirstMatch(const QueryMasks<Bits>& q,
   Bits own{};
   MatchChar c;
   for (;;) {
+    const std::size_t pos = chars.pos;
     if (!chars.Next(c))
       return std::nullopt;
     const std::size_t at = index++;
@@ -92,9 +154,11 @@ std::optional<MatchSpan> FirstMatch(const QueryMasks<Bits>& q,
       taken = 0;
       continue;
     }
+    if (taken % kEvery == 0)
+      marks = {marks[1], Mark{pos, at, taken}};
     if (!anywhere && taken == 0)
       first = at;
-    ring[taken++ % kRing] = {c, chars.Character(), at};
+    ++taken;
     if (Step<kHanzi>(q, table, c, own, state)) {
       if (!anywhere)
         return MatchSpan{first, at + 1};
@@ -105,38 +169,7 @@ std::optional<MatchSpan> FirstMatch(const QueryMasks<Bits>& q,
     else if (!Any(state))
       return std::nullopt;
   }
-  const std::size_t last = taken - 1; // where the first run ended
-  while (taken - last + 1 < m && chars.Next(c)) {
-    const std::size_t at = index++;
-    SeeHanzi<kHanzi>(q, chars.Character(), c, own);
-    const auto role = static_cast<MatchRole>(c.role);
-    if (role == MatchRole::kBreaks)
-      break;
-    if (role == MatchRole::kTakes)
-      ring[taken++ % kRing] = {c, chars.Character(), at};
-  }
-  const std::size_t from = last + 1 > m ? last + 1 - m : 0;
-  std::size_t begin = last;
-  Bits after{};
-  // The window's own places, looked up again: a query holds few hanzi.
-  const auto ownOf = [&](const Taken& t) {
-    if constexpr (kHanzi)
-      return q.Own(t.ch);
-    else
-      return Bits{};
-  };
-  for (std::size_t i = taken; i-- > from;) {
-    const Taken& t = ring[i % kRing];
-    after = Back<kHanzi>(q, table, t.c, ownOf(t), after);
-    if (FromFirstLetter(after))
-      begin = i;
-  }
-  state = start;
-  for (std::size_t i = begin; i < taken; ++i)
-    if (Step<kHanzi>(q, table, ring[i % kRing].c, ownOf(ring[i % kRing]),
-                     state))
-      return MatchSpan{ring[begin % kRing].index, ring[i % kRing].index + 1};
-  return std::nullopt; // the walk backwards said otherwise: not reached
+  return InWindow<kHanzi>(q, m, chars, taken - 1, marks);
 }
 
 template <class Chars>
