@@ -21,8 +21,8 @@
 //   kMaxQueryLetters letters, digits and hanzi.
 // - A match is a run of consecutive characters of the text, anywhere in it
 //   (or, with kMatchAtStart, from its first character that takes part).
-//   Each hanzi of the run takes from the query either an initial letter or
-//   a whole syllable, for any reading the character has: the legacy code's
+//   Each hanzi of the run takes from the query itself, an initial letter
+//   or a whole syllable, for any reading the character has: the legacy code's
 //   letter, its reading in the cell table, in the phrase mode on its own
 //   and in the built-in phrases, and Unihan's readings, so that 重 answers
 //   to z, c, zhong and chong. The last hanzi of the run may also take a
@@ -32,7 +32,8 @@
 //   row 0xA3, take themselves, case-insensitively. Spaces, punctuation and
 //   the other symbols (GBK rows 0xA1 to 0xA9) take nothing and do not break
 //   a run. Everything else breaks it: a hanzi without a reading, a byte
-//   that is no GBK character, a character that code page 936 lacks.
+//   that is no GBK character, a character that code page 936 lacks; but a
+//   hanzi that the query holds takes part wherever it stands.
 // - The result is the run's start and end, counted in characters of the
 //   text: GBK characters as the legacy code splits them (a lone byte is
 //   one), or Unicode code points in UTF-8 (an invalid byte is one). The run
