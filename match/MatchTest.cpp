@@ -344,8 +344,9 @@ TEST(SearchKeyTest, HoldsEveryInitialsQueryThatMatches) {
 TEST(SearchKeyTest, HoldsTheLettersBesideTheQuerysHanzi) {
   const char* const texts[] = {"重庆火锅店", "中华人民共和国",   "银行行长",
                                "北京·烤鸭",  "长江三峡，好",     "嗧中华人民",
-                               "kfc北京店",  "单雄信与秦叔宝"};
-  const std::string consonants = "bcdfghjklmnpqrstwxyz";
+                               "kfc北京店",  "单雄信与秦叔宝",
+                               "北京市朝阳区建国路甲十号",
+                               "广州市天河区体育西路"};
   const auto inKey = [](const std::string& key, std::string letters) {
     for (char& u : letters)
       u = static_cast<char>(u - 'a' + 'A');
@@ -354,6 +355,14 @@ TEST(SearchKeyTest, HoldsTheLettersBesideTheQuerysHanzi) {
   int checked = 0;
   for (const char* text : texts) {
     const std::string key = SearchKeyUtf8(text);
+    // The consonants of the key: the text's characters take no others, so
+    // a query of other letters matches nowhere and would check nothing.
+    std::string consonants;
+    for (const char k : key)
+      if (k >= 'A' && k <= 'Z' && std::string_view("AEIOU").find(k) ==
+                                        std::string_view::npos &&
+          consonants.find(static_cast<char>(k + 32)) == std::string::npos)
+        consonants += static_cast<char>(k + 32);
     std::vector<std::string> hanzi;
     const std::u32string points = CodePointsFromUtf8(text).value();
     for (const char32_t ch : points)
@@ -385,7 +394,7 @@ TEST(SearchKeyTest, HoldsTheLettersBesideTheQuerysHanzi) {
             }
           }
   }
-  EXPECT_GT(checked, 50);
+  EXPECT_GT(checked, 90);
 }
 
 TEST(SearchKeyTest, ListsTrigramsOnceInOrder) {
