@@ -28,19 +28,27 @@ trap 'rm -rf "$work"' EXIT
 # docs/search.md: a line of the query, the FTS5 MATCH of its trigrams and
 # PostgreSQL's LIKEs, tab-separated.
 /usr/bin/python3 - "${queries[@]}" >"$work/queries.tsv" <<'PYTHON'
-import re, sys
+import sys
+import re
+
+HANZI = "[\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff\U00020000-\U0003ffff]"
 
 def key_trigrams(query):
-    """The trigrams of pinyin_search_key that every name the query of
-    initials matches holds, or None when the index cannot serve it."""
-    letters = re.sub("[ ']", "", query).upper()
-    if not re.fullmatch("[B-DF-HJ-NP-TW-Z0-9]*", letters):
-        return None  # a vowel, or a byte the query refuses
-    # The last hanzi may take the start of its syllable: ZH of 站.
-    letters = re.sub("(?<=[ZCS])H$|(?<=H)NG$|(?<=N)G$|(?<=H)[MN]$", "", letters)
-    if "NG" in letters or "HM" in letters or len(letters) < 3:
-        return None
-    return list(dict.fromkeys(letters[i:i + 3] for i in range(len(letters) - 2)))
+    """The trigrams of pinyin_search_key that every name the query matches
+    holds, or None when the index cannot serve it: each stretch of letters
+    between the query's hanzi that has no vowel gives its own."""
+    stretches = re.split(HANZI, re.sub("[ ']", "", query).upper())
+    trigrams = []
+    for i, letters in enumerate(stretches):
+        if not re.fullmatch("[B-DF-HJ-NP-TW-Z0-9]*", letters):
+            continue  # a vowel, or a byte the query refuses
+        if i == len(stretches) - 1:
+            # The last hanzi may take the start of its syllable: ZH of 站.
+            letters = re.sub("(?<=[ZCS])H$|(?<=H)NG$|(?<=N)G$|(?<=H)[MN]$", "", letters)
+        if "NG" in letters or "HM" in letters:
+            continue
+        trigrams += [letters[j:j + 3] for j in range(len(letters) - 2)]
+    return list(dict.fromkeys(trigrams)) or None
 
 for query in sys.argv[1:]:
     trigrams = key_trigrams(query)

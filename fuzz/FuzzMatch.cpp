@@ -1,11 +1,19 @@
 // The search on any bytes: the first byte is the query's length, then the
-// query (its bytes mapped onto letters, digits and separators, so that most
-// queries parse), then the text, matched as GBK and as UTF-8.
-// Properties: the yes-or-no form agrees with the span; a span lies within
-// the text's characters; a match from the start is a match anywhere; the
-// run found, cut out of the text, matches from its start as a whole; and a
-// query of three consonants that matches is in the text's index key.
+// query (its bytes mapped onto letters, digits, separators and a few
+// hanzi, so that most queries parse), then the text, matched as GBK and as
+// UTF-8.
+// Properties: the yes-or-no form agrees with the span; the span is the one
+// that the walk from each start finds; the query parsed from GBK finds
+// what it finds parsed from UTF-8; a span lies within the text's
+// characters; a match from the start is a match anywhere; the run found,
+// cut out of the text, matches from its start as a whole; and three
+// consonants of a query that matches, alone or beside its hanzi, are in
+// the text's index key.
+#include "EachStart.h"
 #include "GbkChar.h"
+#include "TextChars.h"
+
+#include <qorvane/CodePage936.h>
 
 #include <qorvane/Match.h>
 
@@ -15,6 +23,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -50,12 +59,14 @@ std::string_view Chars(std::string_view text, std::size_t first,
   return text.substr(begin, pos - begin);
 }
 
-template <class Match, class Matches, class Count, class Cut>
+template <class Chars, class Match, class Matches, class Count, class Cut>
 void Check(std::string_view text, const MatchQuery& query, Match match,
            Matches matches, Count count, Cut cut) {
   for (const unsigned flags : {kMatchAnywhere, kMatchAtStart}) {
     const std::optional<MatchSpan> span = match(text, query, flags);
     if (matches(text, query, flags) != span.has_value())
+      std::abort();
+    if (span != EachStartMatch(Chars{text, BuiltInMatchTable()}, query, flags))
       std::abort();
     if (!span)
       continue;
@@ -72,34 +83,44 @@ void Check(std::string_view text, const MatchQuery& query, Match match,
   }
 }
 
-// Three consonants that the key must hold when they match: not two letters
-// of one syllable at the end (zh of 站) or ng, hm at the start.
-bool IsKeyQuery(const std::string& letters) {
+// Three consonants of a query, between its hanzi or its ends, that the key
+// must hold when the query matches: not ng or hm, which one character may
+// take, and not two letters of one syllable at the query's end (zh of 站).
+bool IsKeyStretch(const std::string& letters, bool last) {
   if (letters.size() != 3)
     return false;
   for (const char c : letters)
     if (c < 'a' || c > 'z' || std::string_view("aeiouv").find(c) != std::string_view::npos)
       return false;
   const std::string tail = letters.substr(1), head = letters.substr(0, 2);
-  for (const char* pair : {"zh", "ch", "sh", "ng", "hm", "hn"})
-    if (tail == pair)
+  for (const char* pair : {"ng", "hm"})
+    if (tail == pair || head == pair)
       return false;
-  return head != "ng" && head != "hm";
+  if (last)
+    for (const char* pair : {"zh", "ch", "sh", "hn"})
+      if (tail == pair)
+        return false;
+  return true;
 }
 
 template <class Matches, class Key>
-void CheckKey(std::string_view text, const std::string& letters,
+void CheckKey(std::string_view text, const std::vector<std::string>& stretches,
               const MatchQuery& query, Matches matches, Key key) {
-  if (!IsKeyQuery(letters) || !matches(text, query, kMatchAnywhere))
+  if (!matches(text, query, kMatchAnywhere))
     return;
-  std::string upper = letters;
-  for (char& c : upper)
-    c = static_cast<char>(c - 'a' + 'A');
   const std::string k = key(text);
-  for (std::size_t pos = 0; pos + 3 <= k.size(); pos += 4)
-    if (k.compare(pos, 3, upper) == 0)
-      return;
-  std::abort();
+  for (std::size_t i = 0; i < stretches.size(); ++i) {
+    if (!IsKeyStretch(stretches[i], i + 1 == stretches.size()))
+      continue;
+    std::string upper = stretches[i];
+    for (char& c : upper)
+      c = static_cast<char>(c - 'a' + 'A');
+    bool found = false;
+    for (std::size_t pos = 0; pos + 3 <= k.size() && !found; pos += 4)
+      found = k.compare(pos, 3, upper) == 0;
+    if (!found)
+      std::abort();
+  }
 }
 
 } // namespace
@@ -111,24 +132,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::size_t queryLength = std::min<std::size_t>(data[0] % 80, size - 1);
   constexpr std::string_view kAlphabet =
       "abcdefghijklmnopqrstuvwxyz0123456789 'zhcsgnhuiaoe";
+  // Hanzi of the seeds, polyphones among them, and one without a reading.
+  constexpr std::string_view kHanzi[] = {"中", "国", "行", "重", "长", "嗧"};
   std::string queryText;
-  for (std::size_t i = 0; i < queryLength; ++i)
-    queryText += data[1 + i] < 0xF0 ? kAlphabet[data[1 + i] % kAlphabet.size()]
-                                    : static_cast<char>(data[1 + i]);
+  std::vector<std::string> stretches(1); // the letters between hanzi
+  for (std::size_t i = 0; i < queryLength; ++i) {
+    const std::uint8_t b = data[1 + i];
+    if (b >= 0xE8 && b < 0xF0) {
+      queryText += kHanzi[b % std::size(kHanzi)];
+      stretches.emplace_back();
+      continue;
+    }
+    const char c = b < 0xE8 ? kAlphabet[b % kAlphabet.size()]
+                            : static_cast<char>(b);
+    queryText += c;
+    if (c != ' ' && c != '\'')
+      stretches.back() += c;
+  }
   const std::string_view text(reinterpret_cast<const char*>(data) + 1 + queryLength,
                               size - 1 - queryLength);
   const std::optional<MatchQuery> query = ParseMatchQuery(queryText);
   if (!query)
     return 0;
-  Check(text, *query, MatchGbk, MatchesGbk, CharCount<GbkCharLength>,
-        Chars<GbkCharLength>);
-  Check(text, *query, MatchUtf8, MatchesUtf8, CharCount<Utf8CharLength>,
-        Chars<Utf8CharLength>);
-  std::string letters;
-  for (const char c : queryText)
-    if (c != ' ' && c != '\'')
-      letters += c;
-  CheckKey(text, letters, *query, MatchesGbk, SearchKeyGbk);
-  CheckKey(text, letters, *query, MatchesUtf8, SearchKeyUtf8);
+  Check<GbkChars>(text, *query, MatchGbk, MatchesGbk, CharCount<GbkCharLength>,
+                  Chars<GbkCharLength>);
+  Check<Utf8Chars>(text, *query, MatchUtf8, MatchesUtf8,
+                   CharCount<Utf8CharLength>, Chars<Utf8CharLength>);
+  // A query that parses from UTF-8 holds only ASCII and hanzi, all of which
+  // GBK has but those outside it (a raw four-byte sequence).
+  const std::optional<std::string> gbkQuery = GbkFromUtf8(queryText);
+  if (gbkQuery && gbkQuery->find('?') == std::string::npos) {
+    const std::optional<MatchQuery> fromGbk = ParseMatchQueryGbk(*gbkQuery);
+    if (!fromGbk)
+      std::abort();
+    for (const unsigned flags : {kMatchAnywhere, kMatchAtStart})
+      if (MatchGbk(text, *fromGbk, flags) != MatchGbk(text, *query, flags) ||
+          MatchUtf8(text, *fromGbk, flags) != MatchUtf8(text, *query, flags))
+        std::abort();
+  }
+  CheckKey(text, stretches, *query, MatchesGbk, SearchKeyGbk);
+  CheckKey(text, stretches, *query, MatchesUtf8, SearchKeyUtf8);
   return 0;
 }

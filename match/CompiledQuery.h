@@ -1,9 +1,10 @@
 #pragma once
 
-// A query as the walk over a text uses it: for each symbol and syllable,
-// the places of the query where it may be taken, as bit sets. Bit q of the
-// walk's state says that the run so far has spelt the query's first q
-// letters; bit m (the query's length) that it has spelt all of them.
+// A query as the walk over a text uses it: for each symbol, syllable and
+// hanzi, the places of the query where it may be taken, as bit sets. Bit q
+// of the walk's state says that the run so far has spelt the query's first
+// q letters (a hanzi of the query counts as one); bit m (the query's
+// length) that it has spelt all of them.
 
 #include "MatchChars.h"
 #include "ReadingSyllables.h"
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <qorvane/Match.h>
 
@@ -32,11 +35,26 @@ template <class Bits> struct QueryMasks {
   std::array<Bits, kReadingSyllableCount + 1> prefix{};
   /// Each syllable's length in letters.
   std::array<std::uint8_t, kReadingSyllableCount + 1> length{};
+  /// Each hanzi of the query, by code point in order, and bit q: place q
+  /// of the query is that hanzi.
+  std::vector<std::pair<char32_t, Bits>> hanzi;
   Bits done{}; ///< bit m
+
+  /// The places of the query that are the character ch.
+  Bits Own(char32_t ch) const {
+    for (const auto& [h, bits] : hanzi)
+      if (h == ch)
+        return bits;
+    return Bits{};
+  }
 };
 
+/// Where a hanzi stands in CompiledQuery::letters.
+inline constexpr char kHanziPlace = '*';
+
 struct CompiledQuery {
-  std::string letters; ///< lower case, without spaces and apostrophes
+  /// Lower case, without spaces and apostrophes, kHanziPlace for a hanzi.
+  std::string letters;
   std::unique_ptr<QueryMasks<NarrowBits>> narrow; ///< or
   std::unique_ptr<QueryMasks<WideBits>> wide;
 };

@@ -1,4 +1,6 @@
 #include <qorvane/CodePage936.h>
+
+#include "Cp936Characters.h"
 #include <qorvane/Convert.h>
 #include <qorvane/Match.h>
 #include <qorvane/Readings.h>
@@ -9,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qorvane {
 namespace {
@@ -83,19 +86,59 @@ const MatchCase kMatchCases[] = {
     {Repeat("中国", 40), Repeat("zg", 35), MatchSpan{0, 70}},
     {Repeat("中国", 40), Repeat("zhongguo", 10), MatchSpan{0, 20}},
     {Repeat("中国", 40) + "北", Repeat("zg", 40) + "bei", MatchSpan{0, 81}},
+    // a hanzi of the query takes itself, beside letters of any kind
+    {"中国", "中g", MatchSpan{0, 2}},
+    {"中国银行", "z国", MatchSpan{0, 2}},
+    {"中国银行", "中国yh", MatchSpan{0, 4}},
+    {"中国银行", "国银", MatchSpan{1, 3}},
+    {"中国银行", "zhong国yinh", MatchSpan{0, 4}},
+    {"中国", "国中", std::nullopt},
+    {"中国", "国", std::nullopt, kMatchAtStart},
+    {"北京·烤鸭", "京烤", MatchSpan{1, 4}},
+    {"重庆", "重q", MatchSpan{0, 2}},
+    {"重庆", "chong庆", MatchSpan{0, 2}},
+    {"中中国", "中g", MatchSpan{1, 3}},
+    // a prefix of a syllable still ends the query only, after a hanzi too
+    {"中国", "zho国", std::nullopt},
+    {"中中", "中zho", MatchSpan{0, 2}},
+    // itself only: not its traditional form, nor the reverse
+    {"中國", "中国", std::nullopt},
+    {"中國", "國", MatchSpan{1, 2}},
+    {"中国", "國", std::nullopt},
+    // a hanzi that has no reading, which breaks a run of letters, and one
+    // outside GBK (in UTF-8 only), take themselves
+    {"嗧中", "嗧z", MatchSpan{0, 2}},
+    {"嗧中", "gz", std::nullopt},
+    {"𠀀中国", "𠀀zg", MatchSpan{0, 3}, kMatchAtStart, false},
+    {"𠀀中国", "zg", MatchSpan{1, 3}, kMatchAnywhere, false},
+    {Repeat("中国", 40), Repeat("中g", 35), MatchSpan{0, 70}},
+    {Repeat("中国", 40) + "银行", Repeat("z国", 40) + "银h", MatchSpan{0, 82}},
 };
 
+// The query in UTF-8, and in GBK where the text is in both: each form of
+// the query against each form of the text.
 TEST(MatchTest, FindsTheFirstRunInEveryForm) {
   for (const MatchCase& c : kMatchCases) {
-    const MatchQuery query = Query(c.query);
-    const std::string where = c.text + " / " + c.query;
-    EXPECT_EQ(MatchUtf8(c.text, query, c.flags), c.span) << where;
-    EXPECT_EQ(MatchesUtf8(c.text, query, c.flags), c.span.has_value())
-        << where;
+    std::vector<MatchQuery> queries;
+    queries.push_back(Query(c.query));
     if (c.inGbk) {
-      EXPECT_EQ(MatchGbk(Gbk(c.text), query, c.flags), c.span) << where;
-      EXPECT_EQ(MatchesGbk(Gbk(c.text), query, c.flags), c.span.has_value())
+      MatchQueryError error;
+      const std::optional<MatchQuery> gbk =
+          ParseMatchQueryGbk(Gbk(c.query), &error);
+      ASSERT_TRUE(gbk) << c.query << ": " << error.message;
+      queries.push_back(*gbk);
+    }
+    for (const MatchQuery& query : queries) {
+      const std::string where = c.text + " / " + c.query;
+      EXPECT_EQ(MatchUtf8(c.text, query, c.flags), c.span) << where;
+      EXPECT_EQ(MatchesUtf8(c.text, query, c.flags), c.span.has_value())
           << where;
+      if (c.inGbk) {
+        EXPECT_EQ(MatchGbk(Gbk(c.text), query, c.flags), c.span) << where;
+        EXPECT_EQ(MatchesGbk(Gbk(c.text), query, c.flags),
+                  c.span.has_value())
+            << where;
+      }
     }
   }
 }
@@ -126,26 +169,67 @@ TEST(MatchTest, CountsInvalidUtf8AsCharacters) {
   EXPECT_EQ(MatchUtf8("\xE5\x8C北京", Query("bj")), (MatchSpan{2, 4}));
 }
 
+// Each refusal names the byte (offset from 0, counted from 1 in the
+// message) and the character where the query leaves the rule, in the
+// query's own encoding.
 TEST(MatchTest, RefusesQueriesOutsideTheRule) {
+  const std::string tooLong = std::string(255, 'a') + "中";
   const struct {
-    std::string query;
-    std::size_t offset;
+    std::string query; // as the parse takes it
+    bool gbk;
+    std::size_t offset, character;
     std::string error;
   } cases[] = {
-      {"bj-ky", 2, "byte 3 of the query is no ASCII letter, digit, space or "
-                "apostrophe"},
-      {"北京", 0, "byte 1 of the query is no ASCII letter, digit, space or "
-               "apostrophe"},
-      {std::string(256, 'a'), 256,
+      {"bj-ky", false, 2, 2,
+       "byte 3 of the query is no ASCII letter, digit, space or "
+       "apostrophe"},
+      {"bj-ky", true, 2, 2,
+       "byte 3 of the query is no ASCII letter, digit, space or "
+       "apostrophe"},
+      {"北京-", false, 6, 2,
+       "byte 7 of the query is no ASCII letter, digit, space or "
+       "apostrophe"},
+      {Gbk("北京-"), true, 4, 2,
+       "byte 5 of the query is no ASCII letter, digit, space or "
+       "apostrophe"},
+      {"北，京", false, 3, 1,
+       "byte 4 of the query begins U+FF0C, which is no hanzi, ASCII letter, "
+       "digit, space or apostrophe"},
+      {Gbk("北，京"), true, 2, 1,
+       "byte 3 of the query begins U+FF0C, which is no hanzi, ASCII letter, "
+       "digit, space or apostrophe"},
+      {"ｂｊ", false, 0, 0,
+       "byte 1 of the query begins U+FF42, which is no hanzi, ASCII letter, "
+       "digit, space or apostrophe"},
+      {"二〇", false, 3, 1,
+       "byte 4 of the query begins U+3007, which is no hanzi, ASCII letter, "
+       "digit, space or apostrophe"},
+      {"z😀", false, 1, 1,
+       "byte 2 of the query begins U+1F600, which is no hanzi, ASCII "
+       "letter, digit, space or apostrophe"},
+      {"bj\xE4\xB8", false, 2, 2, "byte 3 of the query is no UTF-8 character"},
+      {"\xFF中", false, 0, 0, "byte 1 of the query is no UTF-8 character"},
+      {Gbk("中") + "\xD6", true, 2, 1,
+       "byte 3 of the query is no GBK character"},
+      {"\x80z", true, 0, 0, "byte 1 of the query is no GBK character"},
+      {"\xB9\xFFz", true, 0, 0, "byte 1 of the query is no GBK character"},
+      {std::string(256, 'a'), false, 256, 256,
        "the query has more than 255 letters and digits"},
+      {tooLong, false, tooLong.size(), 256,
+       "the query has more than 255 letters, digits and hanzi"},
   };
   for (const auto& c : cases) {
     MatchQueryError error;
-    EXPECT_FALSE(ParseMatchQuery(c.query, &error)) << c.query;
-    EXPECT_EQ(error.offset, c.offset);
+    EXPECT_FALSE(c.gbk ? ParseMatchQueryGbk(c.query, &error)
+                       : ParseMatchQuery(c.query, &error))
+        << c.query;
+    EXPECT_EQ(error.offset, c.offset) << c.error;
+    EXPECT_EQ(error.character, c.character) << c.error;
     EXPECT_EQ(error.message, c.error);
   }
   EXPECT_TRUE(ParseMatchQuery(std::string(255, 'a') + "  ''"));
+  EXPECT_TRUE(ParseMatchQuery(Repeat("中", 255)));
+  EXPECT_TRUE(ParseMatchQueryGbk(Gbk(Repeat("中", 255))));
 }
 
 std::string Lower(std::string text) {
@@ -251,6 +335,66 @@ TEST(SearchKeyTest, HoldsEveryInitialsQueryThatMatches) {
               << text << " " << query << " key " << key;
         }
   }
+}
+
+// A hanzi of the query takes one character and the letters beside it one
+// each: so three consonants before a hanzi, or after one at the query's
+// end, are in the key of every text the query matches, whether the hanzi
+// has readings or none (嗧), and whatever the other letters.
+TEST(SearchKeyTest, HoldsTheLettersBesideTheQuerysHanzi) {
+  const char* const texts[] = {"重庆火锅店", "中华人民共和国",   "银行行长",
+                               "北京·烤鸭",  "长江三峡，好",     "嗧中华人民",
+                               "kfc北京店",  "单雄信与秦叔宝",
+                               "北京市朝阳区建国路甲十号",
+                               "广州市天河区体育西路"};
+  const auto inKey = [](const std::string& key, std::string letters) {
+    for (char& u : letters)
+      u = static_cast<char>(u - 'a' + 'A');
+    return HasTrigram(key, letters);
+  };
+  int checked = 0;
+  for (const char* text : texts) {
+    const std::string key = SearchKeyUtf8(text);
+    // The consonants of the key: the text's characters take no others, so
+    // a query of other letters matches nowhere and would check nothing.
+    std::string consonants;
+    for (const char k : key)
+      if (k >= 'A' && k <= 'Z' && std::string_view("AEIOU").find(k) ==
+                                        std::string_view::npos &&
+          consonants.find(static_cast<char>(k + 32)) == std::string::npos)
+        consonants += static_cast<char>(k + 32);
+    std::vector<std::string> hanzi;
+    const std::u32string points = CodePointsFromUtf8(text).value();
+    for (const char32_t ch : points)
+      if (ch >= 0x4E00 && ch <= 0x9FFF)
+        hanzi.push_back(Utf8FromCodePoint(ch));
+    for (const std::string& h : hanzi)
+      for (const char a : consonants)
+        for (const char b : consonants)
+          for (const char c : consonants) {
+            const std::string letters{a, b, c};
+            if (letters.find("ng") != std::string::npos ||
+                letters.find("hm") != std::string::npos)
+              continue;
+            // before the hanzi, with a letter or none after it
+            for (const std::string& query :
+                 {letters + h, letters + h + "z", letters + h + "zh"})
+              if (MatchesUtf8(text, Query(query))) {
+                ++checked;
+                ASSERT_TRUE(inKey(key, letters)) << text << " " << query;
+              }
+            // after it, at the query's end but for two letters of a
+            // syllable (zh of 站) there
+            const std::string tail = letters.substr(1);
+            if (tail == "zh" || tail == "ch" || tail == "sh" || tail == "hn")
+              continue;
+            if (MatchesUtf8(text, Query(h + letters))) {
+              ++checked;
+              ASSERT_TRUE(inKey(key, letters)) << text << " " << h + letters;
+            }
+          }
+  }
+  EXPECT_GT(checked, 90);
 }
 
 TEST(SearchKeyTest, ListsTrigramsOnceInOrder) {

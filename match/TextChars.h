@@ -1,7 +1,9 @@
 #pragma once
 
 // The characters of a text as the search sees them, one MatchChar at a
-// time: Next(c) gives the next, or false at the end.
+// time: Next(c) gives the next, or false at the end; Character() the code
+// point of the one it gave last (0 for a byte that is no character), for a
+// query that holds hanzi.
 
 #include "MatchChars.h"
 
@@ -19,10 +21,12 @@ struct GbkChars {
   std::string_view text;
   const MatchTable& table;
   std::size_t pos = 0;
+  std::size_t at = 0; // where the last character starts
 
   bool Next(MatchChar& c) {
     if (pos >= text.size())
       return false;
+    at = pos;
     const std::size_t length = GbkCharLength(text, pos);
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (length == 1) {
@@ -36,6 +40,13 @@ struct GbkChars {
     pos += length;
     return true;
   }
+
+  char32_t Character() const {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (pos - at == 1)
+      return lead < 0x80 ? lead : 0;
+    return GbkPairCharacter(lead, static_cast<unsigned char>(text[at + 1]));
+  }
 };
 
 // The characters of UTF-8 text, each looked up by its GBK code; an invalid
@@ -45,6 +56,7 @@ struct Utf8Chars {
   const MatchTable& table;
   const std::uint16_t* gbkOfBmp = GbkCodesOfBmp();
   std::size_t pos = 0;
+  char32_t ch = 0; // the last character
 
   bool Next(MatchChar& c) {
     if (pos >= text.size())
@@ -52,13 +64,15 @@ struct Utf8Chars {
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte < 0x80) {
       c = ByteMatchChar(byte);
+      ch = byte;
       ++pos;
       return true;
     }
-    char32_t ch = 0;
     const std::size_t length = DecodeUtf8(text, pos, ch);
     c = {0, 0, static_cast<std::uint64_t>(MatchRole::kBreaks)};
     pos += length == 0 ? 1 : length;
+    if (length == 0)
+      ch = 0;
     if (length == 0 || ch > 0xFFFF)
       return true;
     const std::uint16_t code = gbkOfBmp[ch];
@@ -66,6 +80,8 @@ struct Utf8Chars {
       c = table.Pair(code >> 8, code & 0xFF);
     return true;
   }
+
+  char32_t Character() const { return ch; }
 };
 
 } // namespace qorvane

@@ -366,13 +366,20 @@ JNIEXPORT jlong JNICALL Java_org_qorvane_Native_newQuery(JNIEnv* env, jclass,
                 std::to_string(qorvane::kMaxQueryLetters) +
                 " letters and digits");
     } else {
-      // The characters before the refused byte are ASCII, a byte each, so
-      // its offset is also the index of its character.
+      // The refused byte's index in UTF-16 units: each character before it
+      // (ASCII or a hanzi) is one unit, or two past the BMP, which UTF-8
+      // writes in four bytes.
+      std::size_t index = 0;
+      for (std::size_t i = 0; i < offset; ++i) {
+        const auto byte = static_cast<unsigned char>(s.utf8[i]);
+        if ((byte & 0xC0) != 0x80)
+          index += byte >= 0xF0 ? 2 : 1;
+      }
       char unit[12];
-      std::snprintf(unit, sizeof unit, "%04X", CodePointAt(s.utf16, offset));
+      std::snprintf(unit, sizeof unit, "%04X", CodePointAt(s.utf16, index));
       Throw(env, "java/lang/IllegalArgumentException",
-            "index " + std::to_string(offset) + " of the query, U+" + unit +
-                ", is no ASCII letter, digit, space or apostrophe");
+            "index " + std::to_string(index) + " of the query, U+" + unit +
+                ", is no hanzi, ASCII letter, digit, space or apostrophe");
     }
     return 0;
   });

@@ -126,12 +126,12 @@ QORVANE_C_API ptrdiff_t qorvane_code_readings_utf8(
  * zhongg while it is typed), parsed once and matched against many texts. */
 typedef struct qorvane_query qorvane_query;
 
-/* Parses a query of ASCII letters, digits, spaces and apostrophes (length
- * bytes, no NUL needed). Returns a query that the caller frees with
- * qorvane_query_free, or NULL: then *error_offset (when error_offset is not
- * NULL) is the offset of the first byte that the rule refuses, or length
- * when the query has more than 255 letters and digits, or SIZE_MAX when
- * memory ran out. */
+/* Parses a query in UTF-8 of ASCII letters, digits, spaces, apostrophes
+ * and hanzi (中g for 中国; length bytes, no NUL needed). Returns a query
+ * that the caller frees with qorvane_query_free, or NULL: then
+ * *error_offset (when error_offset is not NULL) is the offset of the first
+ * byte that the rule refuses, or length when the query has more than 255
+ * letters, digits and hanzi, or SIZE_MAX when memory ran out. */
 QORVANE_C_API qorvane_query* qorvane_query_new(const char* query,
                                                size_t length,
                                                size_t* error_offset);

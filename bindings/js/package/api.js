@@ -420,15 +420,22 @@ function makeApi(create, locate, readFile) {
     return start ? MATCH_AT_START : 0;
   }
 
-  // The rule takes ASCII letters, digits, spaces and apostrophes, so the
-  // byte that it refuses comes after ASCII only: its offset is its index.
+  // The module names the refused byte of the query's UTF-8 form; before it
+  // stand ASCII and hanzi, a string index each, two past the BMP (a lone
+  // surrogate is three bytes, as the module's UTF-8 writes it).
   function queryError(query, offset) {
-    if (offset >= query.length)
+    let index = 0;
+    for (let bytes = 0; index < query.length && bytes < offset;) {
+      const c = query.codePointAt(index);
+      bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+      index += c >= 0x10000 ? 2 : 1;
+    }
+    if (index >= query.length)
       return new Error('qorvane: the query has more than 255 letters and digits');
-    const c = query.codePointAt(offset);
+    const c = query.codePointAt(index);
     return new Error(`qorvane: the query has ${JSON.stringify(String.fromCodePoint(c))} ` +
-      `(U+${c.toString(16).toUpperCase().padStart(4, '0')}) at index ${offset}, ` +
-      'which is no ASCII letter, digit, space or apostrophe');
+      `(U+${c.toString(16).toUpperCase().padStart(4, '0')}) at index ${index}, ` +
+      'which is no hanzi, ASCII letter, digit, space or apostrophe');
   }
 
   // Searches texts (one, or an array when many) for query by the module,

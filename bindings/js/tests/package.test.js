@@ -108,6 +108,8 @@ const matchCases = [
   ['😀北京', 'bj', { start: true }, null], // 😀 is the first, and takes no part
   ['北😀京', 'bj', {}, null], // outside code page 936: breaks the run
   ['iPhone 15 手机', '15sj', {}, [7, 12]],
+  ['中国银行', '中g银h', {}, [0, 4]], // a hanzi of the query takes itself
+  ['𠀀北京', '𠀀b', {}, [0, 3]],
   ['北京', '', {}, [0, 0]],
   ['', 'b', {}, null],
 ];
@@ -149,8 +151,9 @@ test('filter keeps the texts that match, in their order, in one call', async () 
 test('a bad query, text or option is refused, saying which', async () => {
   await qorvane.init();
   const queries = [
-    ['bj-ky', /the query has "-" \(U\+002D\) at index 2, which is no ASCII letter/],
-    ['北京', /"北" \(U\+5317\) at index 0/],
+    ['bj-ky', /the query has "-" \(U\+002D\) at index 2, which is no hanzi, ASCII letter/],
+    ['北，', /"，" \(U\+FF0C\) at index 1, which is no hanzi/],
+    ['𠀀-', /"-" \(U\+002D\) at index 2/],
     ['bj😀', /"😀" \(U\+1F600\) at index 2/],
     ['b\uD800', /\(U\+D800\) at index 1/],
     ['a'.repeat(256), /more than 255 letters and digits/],

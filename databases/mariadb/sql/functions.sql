@@ -70,7 +70,7 @@ SELECT pinyin_initials('中国', 'pinyin');
 SELECT pinyin_code('中国', 1, 10, 'best');
 SELECT pinyin_match('中国', 7);
 SELECT pinyin_match('北京', 'bj-ky');
-SELECT pinyin_match('北京', '北京');
+SELECT pinyin_match('北京', '北，');
 SELECT pinyin_match('北京', REPEAT('a', 256));
 SELECT n, pinyin_code('中国', n) AS code FROM (SELECT 1 AS n UNION ALL SELECT 4294967296) AS numbers;
 SELECT n, pinyin_initials('重庆', m) AS code

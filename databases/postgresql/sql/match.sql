@@ -13,7 +13,7 @@ SELECT what, text, query, pinyin_match(text, query) AS matches
                (13, 'the same query, another text', '北京烤鸭', 'zgyh'), (14, 'order', '北京烤鸭', 'bjyk'),
                (15, 'longer than the text', '北京烤鸭', 'bjkyd'), (16, 'a symbol takes nothing', '北京Θ', 'bjth'),
                (17, 'empty query', '北京烤鸭', ''), (18, 'empty text', '', 'b'),
-               (19, 'NULL text', NULL, 'b'), (20, 'NULL query', '北京', NULL)) AS cases (n, what, text, query)
+               (19, 'NULL text', NULL, 'b'), (20, 'NULL query', '北京', NULL), (21, 'a hanzi takes itself', '中国银行', '中g银h')) AS cases (n, what, text, query)
   ORDER BY n;
 SELECT pinyin_match('中国银行', 'zgyh');
 -- bytea is GBK (中国银行 is D6D0 B9FA D2F8 D0D0).
@@ -21,10 +21,10 @@ SELECT pinyin_match('\xd6d0b9fad2f8d0d0'::bytea, 'zgyh') AS gbk,
        pinyin_match('\xd6d0b9fad2f8d0d0'::bytea, 'zgyy') AS gbk_no,
        pinyin_match(convert_to('重庆火锅', 'GBK'), 'cqhg') AS converted;
 
--- Errors: a query holds ASCII letters, digits, spaces and apostrophes only,
--- at most 255 letters and digits; the error names the byte.
+-- Errors: a query holds hanzi, ASCII letters, digits, spaces and apostrophes
+-- only, at most 255 of them but spaces and apostrophes; the error names the byte.
 SELECT pinyin_match('中国', 'zg-y');
-SELECT pinyin_match('中国', '中国');
+SELECT pinyin_match('中国', '中，');
 SELECT pinyin_match('中国', repeat('z', 256));
 SELECT count(*) FROM (VALUES ('中国'), ('北京')) AS t (name) WHERE pinyin_match(name, 'bj!');
 

@@ -16,17 +16,17 @@ SELECT column1 AS what, column2 AS text, column3 AS query, pinyin_match(column2,
                ('space and apostrophe', '北京 烤鸭', 'bei''jing ky'), ('ASCII', 'iPhone 15 Pro', 'IPHONE15p'),
                ('the same query, another text', '北京烤鸭', 'zgyh'), ('order', '北京烤鸭', 'bjyk'),
                ('longer than the text', '北京烤鸭', 'bjkyd'), ('a symbol takes nothing', '北京Θ', 'bjth'),
-               ('empty query', '北京烤鸭', ''), ('empty text', '', 'b'));
+               ('empty query', '北京烤鸭', ''), ('empty text', '', 'b'), ('a hanzi takes itself', '中国银行', '中g银h'));
 SELECT pinyin_match('中国银行', 'zgyh') AS zgyh, typeof(pinyin_match('中国银行', 'zgyh')) AS type,
        pinyin_match(NULL, 'zg') IS NULL AS null_text, pinyin_match('中国', NULL) IS NULL AS null_query;
 -- A BLOB is GBK (中国银行 is D6D0 B9FA D2F8 D0D0); a number is its text.
 SELECT pinyin_match(X'D6D0B9FAD2F8D0D0', 'zgyh') AS gbk, pinyin_match(X'D6D0B9FAD2F8D0D0', 'zgyy') AS gbk_no,
        pinyin_match(2024, '02') AS number;
 
--- Errors: a query holds ASCII letters, digits, spaces and apostrophes only,
--- at most 255 letters and digits; the error names the byte.
+-- Errors: a query holds hanzi, ASCII letters, digits, spaces and apostrophes
+-- only, at most 255 of them but spaces and apostrophes; the error names the byte.
 SELECT pinyin_match('中国', 'zg-y');
-SELECT pinyin_match('中国', '中国');
+SELECT pinyin_match('中国', '中，');
 SELECT pinyin_match('中国', replace(hex(zeroblob(128)), '0', 'z'));
 SELECT pinyin_match('中国');
 

@@ -49,6 +49,8 @@ class QueryTest {
         // outside the BMP: two indices each in a Java string
         found("😀😀北京", "bj", false, 4, 6),
         found("𠀀北京𠀀", "bj", false, 2, 4),
+        found("中国银行", "中g银h", false, 0, 4), // a hanzi of the query takes itself
+        found("𠀀北京", "𠀀b", false, 0, 3),
         found("😀iPhone 15 手机", "15sj", false, 9, 14),
         none("😀北京", "bj", true), // 😀 has no reading: it breaks the run
         none("北😀京", "bj", false),
@@ -93,12 +95,14 @@ class QueryTest {
     }
   }
 
-  static final String REFUSED = " is no ASCII letter, digit, space or apostrophe";
+  static final String REFUSED = " is no hanzi, ASCII letter, digit, space or apostrophe";
 
   static Stream<Arguments> badQueries() {
     return Stream.of(
         Arguments.of("bj-ky", "index 2 of the query, U+002D," + REFUSED),
-        Arguments.of("bj北京", "index 2 of the query, U+5317," + REFUSED),
+        Arguments.of("bj，京", "index 2 of the query, U+FF0C," + REFUSED),
+        Arguments.of("北京-", "index 2 of the query, U+002D," + REFUSED),
+        Arguments.of("𠀀-", "index 2 of the query, U+002D," + REFUSED),
         Arguments.of("b😀", "index 1 of the query, U+1F600," + REFUSED),
         Arguments.of("b\uDCFFj", "index 1 of the query, U+DCFF," + REFUSED),
         Arguments.of("a".repeat(256), "the query has more than 255 letters and digits"));
