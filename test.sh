@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 ensure_packages "${BUILD_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
   "${DATABASE_TEST_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
   "${CROSS_PACKAGES[@]}" "${WASM_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" \
-  "${DASK_PACKAGES[@]}" clang libclang-rt-14-dev
+  "${DASK_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}" clang libclang-rt-14-dev
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
