@@ -2,7 +2,8 @@
 a reader would paste each one, and checks the results their comments show.
 
 A block belongs to the database that the nearest heading above it names
-(SQLite, PostgreSQL, MariaDB). Each block runs whole, in a fresh database,
+(SQLite, PostgreSQL, MariaDB), or a paragraph that starts with its name in
+bold; a block without one is an error. Each block runs whole, in a fresh database,
 its statements in order, and stops at the first error. A query (SELECT,
 WITH, VALUES) must end its last line with a comment of its result: its rows
 joined by ", ", each row's columns by "|", or "(no rows)"; it is compared
@@ -34,7 +35,7 @@ def blocks(page):
     i = 0
     while i < len(lines):
         line = lines[i]
-        if line.startswith("#"):
+        if line.startswith("#") or line.startswith("**"):
             named = [key for key, name in ENGINES.items() if name in line]
             engine = named[0] if len(named) == 1 else engine
         if line.strip() == "```sql":
@@ -106,6 +107,10 @@ def main():
     number = 0
     for page in pages:
         for line, block_engine, lines in blocks(page):
+            if block_engine is None:
+                print(f"{page}:{line}: a SQL block under no heading that names its database")
+                failed += 1
+                continue
             if block_engine != engine:
                 continue
             number += 1

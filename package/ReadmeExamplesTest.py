@@ -9,7 +9,7 @@ source = sys.argv[1]
 with open(os.path.join(source, "README.md"), encoding="utf-8") as file:
     readme = file.read()
 language = {".cpp": "cpp", ".c": "c", ".py": "python", ".txt": "cmake",
-            ".mjs": "js", ".java": "java"}
+            ".mjs": "js", ".java": "java", ".cs": "csharp"}
 # A folder there holds a larger program, which the README only names.
 examples = sorted(path for path in glob.glob(os.path.join(source, "bindings/*/examples/*"))
                   if os.path.isfile(path))

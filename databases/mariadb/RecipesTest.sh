@@ -7,7 +7,11 @@ set -euo pipefail
 build=$1 plugin_dir=$2 source=$(cd "$3" && pwd)
 . "$(dirname "$0")/TestServer.sh"
 start_test_server "$build" "$plugin_dir"
+status=0
 /usr/bin/python3 "$source/databases/RecipesTest.py" mariadb \
   mariadb --no-defaults --socket="$test_work/mariadb.sock" -u root \
   --default-character-set=utf8mb4 -N -B --database="{db}" -- \
-  "$source"/README*.md "$source"/docs/*.md
+  "$source"/README*.md "$source"/docs/*.md || status=$?
+# The server is stopped by the EXIT trap, whose kill may fail harmlessly.
+set +e
+exit "$status"

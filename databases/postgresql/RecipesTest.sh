@@ -8,6 +8,10 @@ build=$1 bin=$2 source=$(cd "$3" && pwd)
 . "$(dirname "$0")/TestServer.sh"
 install_extension "$build"
 start_test_server "$bin"
+status=0
 /usr/bin/python3 "$source/databases/RecipesTest.py" postgresql \
   "$test_bin/psql" -X -q -A -t -v ON_ERROR_STOP=1 -h "$test_work/socket" -p "$test_port" \
-  -U postgres -d "{db}" -- "$source"/README*.md "$source"/docs/*.md
+  -U postgres -d "{db}" -- "$source"/README*.md "$source"/docs/*.md || status=$?
+# The server is stopped by the EXIT trap, whose kill may fail harmlessly.
+set +e
+exit "$status"
