@@ -6,7 +6,7 @@
 # and win-x64. Each is written to OUT_DIR.
 #   AllPlatformsTest.sh OUT_DIR NATIVE_BUILD WINDOWS_BUILD ARM64_BUILD
 set -euo pipefail
-out=$1 native=$2 windows=$3 arm64=$4
+out=$(realpath -m "$1") native=$(realpath "$2") windows=$(realpath "$3") arm64=$(realpath "$4")
 source=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$out"
 version=$(sed -n 's|^  <version>\(.*\)</version>|\1|p' "$source/bindings/java/pom.xml")

@@ -5,7 +5,7 @@
 # that Native.java loads them (each before the ones that need it).
 #   make-jar.sh JAR_TOOL OUT_JAR CLASSES_JAR POM VERSION [PLATFORM LIBRARY...] [-- PLATFORM LIBRARY...]...
 set -euo pipefail
-jar_tool=$1 out=$2 classes=$3 pom=$4 version=$5
+jar_tool=$1 out=$(realpath -m "$2") classes=$(realpath "$3") pom=$4 version=$5
 shift 5
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
