@@ -29,6 +29,17 @@ done
 expect "the pom inside the jar" "$(cat "$here/pom.xml")" \
   "$(unzip -p "$jar" META-INF/maven/org.qorvane/qorvane/pom.xml)"
 
+# The JVM's own java.library.path must hold no qorvane_jni, or the runs
+# below would not show the jar's loader at work.
+library_path=$("${clean[@]}" "$java" -XshowSettings:properties -version 2>&1 |
+  sed -n 's/^ *java.library.path = //p')
+for folder in ${library_path//:/ }; do
+  for found in "$folder"/libqorvane_jni.so "$folder"/qorvane_jni.dll; do
+    [ -e "$found" ] && { echo "$found is on java.library.path: the jar's loader is not what loads"; failed=1; }
+  done
+done
+expect "the JVM's default java.library.path read" yes "$([ -n "$library_path" ] && echo yes)"
+
 example=$here/examples/Initials.java
 expected=$(sed -n 's|.*// ||p' "$example")
 mkdir "$tmp/home"
