@@ -34,7 +34,8 @@ class CMakeBuild(build_ext):
              "-DQORVANE_PYTHON_INSTALL_DIR=qorvane", "-DCMAKE_INSTALL_LIBDIR=qorvane",
              "-DQORVANE_BUILD_TESTS=OFF", "-DQORVANE_BUILD_APP=OFF",
              "-DQORVANE_BUILD_BENCH=OFF", "-DQORVANE_BUILD_DATABASES=OFF",
-             "-DQORVANE_BUILD_JAVA=OFF", "-DQORVANE_BUILD_PYTHON=ON"],
+             "-DQORVANE_BUILD_JAVA=OFF", "-DQORVANE_BUILD_DOTNET=OFF",
+             "-DQORVANE_BUILD_PYTHON=ON"],
             check=True)
         subprocess.run(["cmake", "--build", str(build), "-j", jobs,
                         "--target", "qorvane_python"], check=True)
