@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 ensure_packages "${BUILD_PACKAGES[@]}" "${DESKTOP_TEST_PACKAGES[@]}" \
   "${DATABASE_TEST_PACKAGES[@]}" "${DEB_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" \
   "${CROSS_PACKAGES[@]}" "${WASM_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" \
-  "${DASK_PACKAGES[@]}" clang libclang-rt-14-dev
+  "${DASK_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}" clang libclang-rt-14-dev
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
@@ -90,8 +90,10 @@ QORVANE_SCALAR=1 run_tests build-asan build-asan/ctest-scalar.log
 # suite that needs no tool of this machine (the unit tests, the C
 # interface's test, the command's stream tests), and on Windows the Win32
 # window, whose tests make their own Xvfb display and Wine prefix.
+# The JNI library of each is built for the jar of every platform's natives.
 CROSS_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DQORVANE_BUILD_APP=OFF
-  -DQORVANE_BUILD_PYTHON=OFF -DQORVANE_BUILD_DATABASES=OFF -DQORVANE_BUILD_BENCH=OFF)
+  -DQORVANE_BUILD_PYTHON=OFF -DQORVANE_BUILD_DATABASES=OFF -DQORVANE_BUILD_BENCH=OFF
+  -DQORVANE_CROSS_JNI=ON)
 
 echo "== Windows x86-64 with MinGW-w64 and the Win32 window, tests under Wine (log: build-windows/ctest.log)"
 build build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-mingw-w64-x86_64.cmake \
@@ -117,6 +119,12 @@ echo "== WebAssembly with emscripten: tests, the npm package in node, the web pa
 build build-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-emscripten.cmake \
   "${CROSS_OPTIONS[@]}" -DQORVANE_NATIVE_PINYINCODE="$PWD/build/cli/pinyincode"
 run_tests build-wasm build-wasm/ctest.log
+
+echo "== The jar and the NuGet package with every platform's natives (log: build-all/packages.log)"
+mkdir -p build-all
+package/AllPlatformsTest.sh build-all build build-windows build-arm64 >build-all/packages.log 2>&1 ||
+  { cat build-all/packages.log; exit 1; }
+grep -c ': as expected$' build-all/packages.log | sed 's/$/ checks as expected/'
 
 # A fuzzer's finding is named last, after the sanitized suite has run.
 if [ ${#fuzz_failed[@]} -gt 0 ]; then

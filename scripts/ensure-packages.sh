@@ -51,6 +51,16 @@ CROSS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
 # which its test runs on it.
 DEB_PACKAGES=(dpkg-dev file lintian)
 
+# What the packages of the bindings need, made and installed as each
+# ecosystem's users do it in the tests: Python's build, venv, setuptools and
+# wheel for the sdist and the wheel; Debian's Maven with the install and
+# dependency plugins for the jar; Mono's compiler, runtime and NUnit 2.6
+# for the .NET binding, and nuget to pack it.
+PACKAGING_PACKAGES=(python3-build python3-venv python3-setuptools python3-wheel
+  maven maven-debian-helper libmaven-install-plugin-java
+  libmaven-dependency-plugin-java mono-mcs mono-runtime nunit-console
+  libnunit-cil-dev nuget unzip)
+
 # What the Dask example and its test need: Dask's dataframes over pandas,
 # and its distributed scheduler for the cluster of worker processes.
 DASK_PACKAGES=(python3-dask python3-distributed python3-pandas)

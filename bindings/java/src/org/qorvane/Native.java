@@ -1,5 +1,17 @@
 package org.qorvane;
 
+import java.io.BufferedReader;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.InputStreamReader;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Locale;
+
 /**
  * The functions of the JNI library libqorvane_jni, over the C interface
  * {@code <qorvane/qorvane_c.h>}. Texts cross as Java strings, which the JNI
@@ -9,8 +21,73 @@ package org.qorvane;
  */
 final class Native {
   static {
-    // Found on java.library.path, which the JVM begins with LD_LIBRARY_PATH.
-    System.loadLibrary("qorvane_jni");
+    // java.library.path first (a system's own package, or a library of
+    // one's own build), then the copy inside the jar.
+    try {
+      System.loadLibrary("qorvane_jni");
+    } catch (UnsatisfiedLinkError notOnPath) {
+      loadFromJar(notOnPath);
+    }
+  }
+
+  /** The jar's folder of natives for this JVM: linux-x86_64, windows-x86_64, linux-aarch64. */
+  static String platform() {
+    String os = System.getProperty("os.name", "").toLowerCase(Locale.ROOT);
+    String arch = System.getProperty("os.arch", "").toLowerCase(Locale.ROOT);
+    String osName = os.startsWith("windows") ? "windows" : os.startsWith("linux") ? "linux" : os;
+    String archName = switch (arch) {
+      case "amd64", "x86_64" -> "x86_64";
+      case "aarch64", "arm64" -> "aarch64";
+      case "x86", "i386", "i486", "i586", "i686" -> "x86";
+      default -> arch;
+    };
+    return osName + "-" + archName;
+  }
+
+  /**
+   * Copies the jar's libraries for this platform into a private temporary
+   * folder and loads them in the order that its list gives, each before
+   * the ones that need it: the loader then finds a library that another
+   * needs already loaded, on Linux and on Windows alike, whatever their
+   * search paths. The copies are removed when the JVM exits (on Windows a
+   * loaded DLL cannot be removed, so its copy stays in the temporary folder).
+   */
+  private static void loadFromJar(UnsatisfiedLinkError notOnPath) {
+    String folder = "native/" + platform() + "/";
+    List<String> names = new ArrayList<>();
+    try (InputStream list = Native.class.getResourceAsStream(folder + "libraries")) {
+      if (list == null) {
+        UnsatisfiedLinkError error = new UnsatisfiedLinkError(
+            "qorvane_jni is not on java.library.path (" + System.getProperty("java.library.path")
+            + ") and the jar holds no libraries for " + platform());
+        error.addSuppressed(notOnPath);
+        throw error;
+      }
+      BufferedReader reader = new BufferedReader(new InputStreamReader(list, StandardCharsets.UTF_8));
+      for (String line; (line = reader.readLine()) != null; )
+        if (!line.isBlank())
+          names.add(line.strip());
+      Path directory = Files.createTempDirectory("qorvane-");
+      directory.toFile().deleteOnExit();
+      List<Path> copies = new ArrayList<>();
+      for (String name : names) {
+        Path copy = directory.resolve(name);
+        try (InputStream library = Native.class.getResourceAsStream(folder + name)) {
+          if (library == null)
+            throw new IOException("the jar lists " + folder + name + " but does not hold it");
+          Files.copy(library, copy, StandardCopyOption.REPLACE_EXISTING);
+        }
+        copy.toFile().deleteOnExit();
+        copies.add(copy);
+      }
+      for (Path copy : copies)
+        System.load(copy.toAbsolutePath().toString());
+    } catch (IOException failed) {
+      UnsatisfiedLinkError error = new UnsatisfiedLinkError(
+          "cannot copy the jar's libraries for " + platform() + ": " + failed.getMessage());
+      error.addSuppressed(notOnPath);
+      throw error;
+    }
   }
 
   private Native() {}
