@@ -309,9 +309,10 @@ def test_search_says_what_is_wrong_and_where(call, error, message):
 
 
 @pytest.mark.parametrize("query, message", [
-    ("bj-ky", "byte 3 of the query is no ASCII letter, digit, space or apostrophe"),
-    ("bj北京", "byte 3 of the query is no ASCII"),
-    ("b\udcffj", "byte 2 of the query is no ASCII"),
+    ("bj-ky", "^character 3 of the query, '-', is no ASCII letter, digit, "
+              "space or apostrophe$"),
+    ("bj北京", r"^character 3 of the query, U\+5317, is no ASCII"),
+    ("b\udcffj", r"^character 2 of the query, U\+DCFF, is no ASCII"),
     ("a" * 256, "the query has more than 255 letters and digits"),
 ])
 def test_a_bad_query_names_the_byte(query, message):
