@@ -221,6 +221,13 @@ CodeStatus AppendCodeOfUtf16(const CodeRequest& request,
   return status;
 }
 
+std::optional<UserDictionary>
+ParseUserDictionaryOfUtf16(std::u16string_view text, DictionaryError& error) {
+  std::string utf8;
+  AppendUtf8OfUtf16(text, utf8);
+  return ParseUserDictionary(utf8, DictionaryEncoding::kUtf8, error);
+}
+
 std::ptrdiff_t CodeIntoBuffer(const CodeRequest& request,
                               TextEncoding encoding, std::string_view text,
                               char* out, std::size_t outSize) {

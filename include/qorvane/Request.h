@@ -17,8 +17,10 @@
 // counted from 1 in characters of the text as the host holds it: "character
 // 3 of the query" for zg-yh. A query is ASCII up to the character it
 // refuses, so that number is also its byte in UTF-8 and its unit in UTF-16.
-// Invalid UTF-8 in a text is named by its byte, from 1 ("byte 7 of the
-// text"), and a lone surrogate by its UTF-16 unit, from 1.
+// Invalid UTF-8 in a text is named by its byte, from 1 ("byte 7"), in
+// every host that holds bytes (C, SQLite, PostgreSQL, MariaDB, the command
+// line). Python and Java, which index their strings themselves, name a lone
+// surrogate of a text by that index ("at index 1"), as text[1] reads it.
 
 #include <cstddef>
 #include <cstdint>
@@ -87,6 +89,11 @@ QORVANE_API CodeStatus AppendCodeOfUtf16(const CodeRequest& request,
                                          std::u16string_view utf16,
                                          std::u16string& code,
                                          std::size_t* invalidAt = nullptr);
+
+/// A user's dictionary of UTF-16 text, as ParseUserDictionary reads one of
+/// UTF-8; a lone surrogate makes its line bad as invalid UTF-8 does.
+QORVANE_API std::optional<UserDictionary>
+ParseUserDictionaryOfUtf16(std::u16string_view text, DictionaryError& error);
 
 /// The message naming invalid text at an offset from 0 that an entry gave:
 /// "not valid UTF-8 at byte 7" or "not valid UTF-16: a lone surrogate at

@@ -97,10 +97,10 @@ class QueryTest {
 
   static Stream<Arguments> badQueries() {
     return Stream.of(
-        Arguments.of("bj-ky", "index 2 of the query, U+002D," + REFUSED),
-        Arguments.of("bj北京", "index 2 of the query, U+5317," + REFUSED),
-        Arguments.of("b😀", "index 1 of the query, U+1F600," + REFUSED),
-        Arguments.of("b\uDCFFj", "index 1 of the query, U+DCFF," + REFUSED),
+        Arguments.of("bj-ky", "character 3 of the query, '-'," + REFUSED),
+        Arguments.of("bj北京", "character 3 of the query, U+5317," + REFUSED),
+        Arguments.of("b😀", "character 2 of the query, U+1F600," + REFUSED),
+        Arguments.of("b\uDCFFj", "character 2 of the query, U+DCFF," + REFUSED),
         Arguments.of("a".repeat(256), "the query has more than 255 letters and digits"));
   }
 
