@@ -5,6 +5,7 @@
 #include <qorvane/PinyinCode.h>
 
 #include "Utf16.h"
+#include "Utf8Char.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +27,6 @@ struct Case {
   std::string utf8;
   std::optional<std::u16string> utf16;
 };
-
-void AppendCodePoint(char32_t c, std::string& utf8) {
-  if (c < 0x80) {
-    utf8 += static_cast<char>(c);
-  } else if (c < 0x800) {
-    utf8 += static_cast<char>(0xC0 | c >> 6);
-    utf8 += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    utf8 += static_cast<char>(0xE0 | c >> 12);
-    utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    utf8 += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    utf8 += static_cast<char>(0xF0 | c >> 18);
-    utf8 += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    utf8 += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // The text of a row: its escapes read, the rest UTF-8 as it stands.
 void ReadText(std::string_view escaped, Case& row) {
@@ -73,16 +56,11 @@ void ReadText(std::string_view escaped, Case& row) {
         i += 2;
       }
     } else {
-      const auto lead = static_cast<unsigned char>(escaped[i]);
-      const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-      std::u16string units;
-      AppendUtf16OfUtf8(escaped.substr(i, n), units);
-      c = units.size() == 2 ? 0x10000 + ((units[0] - 0xD800u) << 10) +
-                                  (units[1] - 0xDC00u)
-                            : units[0];
-      i += n;
+      const std::size_t n = DecodeUtf8(escaped, i, c); // the file is UTF-8
+      EXPECT_GT(n, 0u) << escaped;
+      i += n == 0 ? 1 : n;
     }
-    AppendCodePoint(c, row.utf8);
+    AppendUtf8(c, row.utf8);
     if (c >= 0x10000) {
       utf16 += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
       utf16 += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
@@ -367,25 +345,15 @@ TEST(Request, NamesTheRefusedCharacterOfAQueryByOnePosition) {
     std::size_t position;
     std::string message;
   };
+  const std::string no = " is no ASCII letter, digit, space or apostrophe";
   const Row rows[] = {
-      {"zg-yh", u"zg-yh", 3,
-       "character 3 of the query, '-', is no ASCII letter, digit, space or "
-       "apostrophe"},
-      {"-", u"-", 1,
-       "character 1 of the query, '-', is no ASCII letter, digit, space or "
-       "apostrophe"},
-      {"bj中国", u"bj中国", 3,
-       "character 3 of the query, U+4E2D, is no ASCII letter, digit, space or "
-       "apostrophe"},
-      {"a 😀", u"a 😀", 3,
-       "character 3 of the query, U+1F600, is no ASCII letter, digit, space "
-       "or apostrophe"},
+      {"zg-yh", u"zg-yh", 3, "character 3 of the query, '-'," + no},
+      {"-", u"-", 1, "character 1 of the query, '-'," + no},
+      {"bj中国", u"bj中国", 3, "character 3 of the query, U+4E2D," + no},
+      {"a 😀", u"a 😀", 3, "character 3 of the query, U+1F600," + no},
       {"ab\xED\xA0\x80", std::u16string(u"ab") + char16_t(0xD800), 3,
-       "character 3 of the query, U+D800, is no ASCII letter, digit, space or "
-       "apostrophe"},
-      {"ab\xFF", u"", 3,
-       "character 3 of the query, 0xFF, is no ASCII letter, digit, space or "
-       "apostrophe"},
+       "character 3 of the query, U+D800," + no},
+      {"ab\xFF", u"", 3, "character 3 of the query, 0xFF," + no},
       {std::string(256, 'a'), std::u16string(256, u'a'), 0,
        "the query has more than 255 letters and digits"},
   };
