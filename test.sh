@@ -57,7 +57,7 @@ CC=clang CXX=clang++ build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 fuzz_failed=()
 fuzz_runs=0
 fuzz_targets=(FuzzPinyinCode FuzzTextInitials FuzzConvert FuzzCodePage FuzzCodePaths
-  FuzzReadings FuzzQtBoundary FuzzStreams FuzzMatch)
+  FuzzReadings FuzzQtBoundary FuzzStreams FuzzMatch FuzzRequest)
 for target in "${fuzz_targets[@]}"; do
   # New inputs go to the build tree; the committed seeds stay as they are.
   mkdir -p "build-fuzz/corpus/$target" "build-fuzz/findings"

@@ -2,11 +2,21 @@
 
 #include "Encoding.h"
 
-#include <qorvane/CodePage936.h>
-#include <qorvane/Convert.h>
-#include <qorvane/PinyinCode.h>
+#include <qorvane/Request.h>
 
 namespace qorvane {
+namespace {
+
+// The core's request for what the settings ask; pinyincode refuses a
+// dictionary without a reading mode when it reads its options, so the
+// request is always sound.
+CodeRequest RequestOf(const CodeSettings& settings) {
+  return {settings.options ? CodeKind::kPinyinCode : CodeKind::kInitials,
+          settings.options.value_or(0), settings.maxLen, settings.readings,
+          settings.dictionary};
+}
+
+} // namespace
 
 void AppendGbkCode(const CodeSettings& settings, std::string_view gbk,
                    std::string& code) {
@@ -15,28 +25,16 @@ void AppendGbkCode(const CodeSettings& settings, std::string_view gbk,
     AppendGbkFromGb18030(gbk, fromFourByte);
     gbk = fromFourByte;
   }
-  if (settings.options)
-    AppendPinyinCode(gbk, *settings.options, settings.maxLen, settings.readings,
-                     code, settings.dictionary);
-  else
-    AppendInitials(gbk, settings.readings, code, settings.dictionary);
+  AppendCodeOfGbk(RequestOf(settings), gbk, code);
 }
 
 bool AppendTextCode(const CodeSettings& settings, std::string_view text,
-                    std::string& code, std::string& gbk, std::string& gbkCode) {
+                    std::string& code, std::string&, std::string&) {
   if (settings.gbk) {
     AppendGbkCode(settings, text, code);
     return true;
   }
-  if (!CodesLineByLine(settings)) // the initials, in one pass
-    return AppendInitialsOfUtf8(text, code);
-  gbk.clear();
-  if (!AppendGbkFromUtf8(text, gbk))
-    return false;
-  gbkCode.clear();
-  AppendGbkCode(settings, gbk, gbkCode);
-  AppendUtf8FromGbk(gbkCode, code);
-  return true;
+  return AppendCodeOfUtf8(RequestOf(settings), text, code) == CodeStatus::kOk;
 }
 
 std::string DecodeError(const CodeSettings& settings, std::uint64_t byte) {

@@ -33,10 +33,11 @@ inline bool CodesLineByLine(const CodeSettings& settings) {
 void AppendGbkCode(const CodeSettings& settings, std::string_view gbk,
                    std::string& code);
 
-/// Appends the code of text, in the encoding the settings name, to code;
-/// gbk and gbkCode are scratch buffers kept by the caller so that coding
-/// many texts allocates nothing. Returns false, code unchanged, when UTF-8
-/// text is not valid.
+/// Appends the code of text, in the encoding the settings name, to code,
+/// through the core's request, which keeps the thread's scratch for the
+/// round trip through GBK. The two last parameters are no longer read:
+/// they stay until the callers drop them. Returns false, code unchanged,
+/// when UTF-8 text is not valid.
 bool AppendTextCode(const CodeSettings& settings, std::string_view text,
                     std::string& code, std::string& gbk, std::string& gbkCode);
 

@@ -1,43 +1,39 @@
 #include <qorvane/qorvane_c.h>
 
-#include "CallGuard.h"
+#include "CallView.h"
 
 #include <qorvane/CodePage936.h>
-#include <qorvane/Convert.h>
-#include <qorvane/PinyinCode.h>
 
 using namespace qorvane::c_api;
+using qorvane::CodeIntoBuffer;
+using qorvane::CodeKind;
+using qorvane::CodeRequest;
+using qorvane::TextEncoding;
 
 extern "C" {
 
 ptrdiff_t qorvane_initials_gbk(const char* text, size_t length, char* out,
                                size_t out_size) {
-  return InGbk(JobKey{kInitialsGbk, 0, 0, 0, 0}, text, length, out, out_size,
-               [](std::string_view gbk, std::string& code) {
-                 qorvane::AppendInitials(gbk, code);
-               });
+  return CodeIntoBuffer(CodeRequest{}, TextEncoding::kGbk, View(text, length),
+                        out, out_size);
 }
 
 ptrdiff_t qorvane_initials_utf8(const char* text, size_t length, char* out,
                                 size_t out_size) {
-  return InitialsInUtf8(JobKey{kInitialsUtf8, 0, 0, 0, 0}, text, length, out,
-                        out_size);
+  return CodeIntoBuffer(CodeRequest{}, TextEncoding::kUtf8, View(text, length),
+                        out, out_size);
 }
 
 ptrdiff_t qorvane_code_gbk(const char* text, size_t length, int32_t options,
                            int32_t max_len, char* out, size_t out_size) {
-  return InGbk(JobKey{kCodeGbk, options, max_len, 0, 0}, text, length, out,
-               out_size, [&](std::string_view gbk, std::string& code) {
-                 qorvane::AppendPinyinCode(gbk, options, max_len, code);
-               });
+  return CodeIntoBuffer(CodeRequest{CodeKind::kPinyinCode, options, max_len},
+                        TextEncoding::kGbk, View(text, length), out, out_size);
 }
 
 ptrdiff_t qorvane_code_utf8(const char* text, size_t length, int32_t options,
                             int32_t max_len, char* out, size_t out_size) {
-  return InUtf8(JobKey{kCodeUtf8, options, max_len, 0, 0}, text, length, out,
-                out_size, [&](std::string_view gbk, std::string& code) {
-                  qorvane::AppendPinyinCode(gbk, options, max_len, code);
-                });
+  return CodeIntoBuffer(CodeRequest{CodeKind::kPinyinCode, options, max_len},
+                        TextEncoding::kUtf8, View(text, length), out, out_size);
 }
 
 ptrdiff_t qorvane_invalid_utf8_offset(const char* text, size_t length) {

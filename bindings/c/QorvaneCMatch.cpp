@@ -2,7 +2,7 @@
 // the reading modes have, since the search reads the phrase library too.
 #include <qorvane/qorvane_c.h>
 
-#include "CallGuard.h"
+#include "CallView.h"
 
 #include <qorvane/Match.h>
 
@@ -46,18 +46,6 @@ int Match(const char* text, size_t length, const qorvane_query* query,
   }
 }
 
-// The index key in one encoding, into the caller's buffer.
-template <int Job, std::string (*KeyOf)(std::string_view)>
-ptrdiff_t SearchKey(const char* text, size_t length, char* out,
-                    size_t out_size) {
-  return Run(JobKey{Job, 0, 0, 0, 0}, text, length, out, out_size,
-             [](std::string_view input, Scratch& s,
-                ptrdiff_t&) -> const std::string* {
-               s.code = KeyOf(input);
-               return &s.code;
-             });
-}
-
 } // namespace
 
 extern "C" {
@@ -65,12 +53,14 @@ extern "C" {
 qorvane_query* qorvane_query_new(const char* query, size_t length,
                                  size_t* error_offset) {
   try {
-    qorvane::MatchQueryError error;
+    qorvane::QueryProblem problem;
     std::optional<qorvane::MatchQuery> parsed =
-        qorvane::ParseMatchQuery(View(query, length), &error);
+        qorvane::ParseQueryOfUtf8(View(query, length), &problem);
     if (!parsed) {
+      // The header's offset is the refused character's byte, and the
+      // length for a long query.
       if (error_offset)
-        *error_offset = error.offset;
+        *error_offset = problem.offset;
       return nullptr;
     }
     return new qorvane_query{std::move(*parsed)};
@@ -99,14 +89,16 @@ int qorvane_match_utf8(const char* text, size_t length,
 
 ptrdiff_t qorvane_search_key_gbk(const char* text, size_t length, char* out,
                                  size_t out_size) {
-  return SearchKey<kSearchKeyGbk, qorvane::SearchKeyGbk>(text, length, out,
-                                                         out_size);
+  return qorvane::CodeIntoBuffer(qorvane::CodeRequest{qorvane::CodeKind::kSearchKey},
+                                 qorvane::TextEncoding::kGbk, View(text, length),
+                                 out, out_size);
 }
 
 ptrdiff_t qorvane_search_key_utf8(const char* text, size_t length, char* out,
                                   size_t out_size) {
-  return SearchKey<kSearchKeyUtf8, qorvane::SearchKeyUtf8>(text, length, out,
-                                                           out_size);
+  return qorvane::CodeIntoBuffer(qorvane::CodeRequest{qorvane::CodeKind::kSearchKey},
+                                 qorvane::TextEncoding::kUtf8, View(text, length),
+                                 out, out_size);
 }
 
 } // extern "C"

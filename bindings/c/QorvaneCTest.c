@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 static int passed, failed;
@@ -435,6 +436,43 @@ static void TestMatch(void) {
         "the key's length alone");
 }
 
+/* Past the memory a thread keeps (32 MiB a buffer): 8,000,000 x 中 in whole
+ * syllables is a result of 40,000,000 bytes, which the size query then the
+ * call must hand over whole; and after the size of a 36 MB text is asked,
+ * the empty text must get its own empty code, not that text's. */
+static void TestLongTexts(void) {
+  const size_t count = 12000000;
+  char* text = malloc(count * 3);
+  char* out;
+  ptrdiff_t need, length;
+  char small[8] = "stale";
+  size_t i, bad = 0;
+  CHECK(text != NULL, "memory for the long text");
+  if (text == NULL)
+    return;
+  for (i = 0; i < count; ++i)
+    memcpy(text + 3 * i, "\xE4\xB8\xAD", 3);
+  need = qorvane_code_utf8(text, 8000000 * 3, QORVANE_FULL_SYLLABLE,
+                           QORVANE_NO_LIMIT, NULL, 0);
+  out = malloc(40000001);
+  length = out ? qorvane_code_utf8(text, 8000000 * 3, QORVANE_FULL_SYLLABLE,
+                                   QORVANE_NO_LIMIT, out, 40000001)
+               : -1;
+  for (i = 0; out && length == 40000000 && i < 40000000; i += 5)
+    bad += memcmp(out + i, "ZHONG", 5) != 0;
+  CHECK(need == 40000000 && length == 40000000 && bad == 0 && out[length] == 0,
+        "40,000,000 bytes: size %lld, call %lld, %lu bad syllables",
+        (long long)need, (long long)length, (unsigned long)bad);
+  free(out);
+
+  need = qorvane_initials_utf8(text, count * 3, NULL, 0);
+  length = qorvane_initials_utf8("", 0, small, sizeof small);
+  CHECK(need == 12000000 && length == 0 && small[0] == '\0',
+        "after the size of 36 MB, the empty text: %lld, \"%s\"",
+        (long long)length, small);
+  free(text);
+}
+
 int main(void) {
   /* The threads first, so that they also race to the first use of the
    * code page tables. */
@@ -445,6 +483,7 @@ int main(void) {
   TestReadings();
   TestKeptResults();
   TestMatch();
+  TestLongTexts();
   CHECK(strcmp(qorvane_version(), QORVANE_EXPECTED_VERSION) == 0,
         "version \"%s\"", qorvane_version());
   printf("%d passed, %d failed\n", passed, failed);

@@ -1,116 +1,29 @@
 // The JNI library of the Java binding: the natives of org.qorvane.Native,
-// over the C interface. Java strings are UTF-16 and the C interface takes
-// UTF-8, so each text is read with GetStringRegion and converted here, and
-// each result converted back and made with NewString: JNI's own UTF-8
-// functions speak modified UTF-8, which writes NUL as two bytes and a
-// character outside the BMP as two surrogates of three bytes each, and the
-// library would read neither as the character it is.
+// over the core's request. Java strings are UTF-16, and the request takes
+// UTF-16 as it stands: each text is read with GetStringRegion and each
+// result made with NewString (JNI's own UTF-8 functions speak modified
+// UTF-8, which writes NUL as two bytes and a character outside the BMP as
+// two surrogates of three bytes each).
 #include "org_qorvane_Native.h"
 
-#include <qorvane/Match.h>    // kMaxQueryLetters, for the query's error
-#include <qorvane/Readings.h> // the dictionary's error message
-#include <qorvane/qorvane_c.h>
+#include <qorvane/Readings.h>
+#include <qorvane/Request.h>
+#include <qorvane/qorvane_c.h> // qorvane_version
 
 #include <jni.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-// The buffers of a call, kept by each thread from call to call, so that a
-// list of texts is converted and coded in memory that is already there;
-// more than kKeptScratch of a buffer is given back after the call.
-struct Scratch {
-  std::vector<jchar> utf16;
-  std::string utf8, code;
-};
-constexpr std::size_t kKeptScratch = std::size_t(32) << 20;
-
-struct ScratchOfCall {
-  Scratch& s;
-  ScratchOfCall() : s(Get()) {}
-  ~ScratchOfCall() {
-    if (s.utf16.capacity() > kKeptScratch)
-      std::vector<jchar>().swap(s.utf16);
-    for (std::string* buffer : {&s.utf8, &s.code})
-      if (buffer->capacity() > kKeptScratch)
-        std::string().swap(*buffer);
-  }
-  static Scratch& Get() {
-    thread_local Scratch scratch;
-    return scratch;
-  }
-};
-
 bool IsLead(jchar c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsTrail(jchar c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Appends the UTF-8 form of n UTF-16 units to out. A lone surrogate is
-// written as its three bytes, which are no valid UTF-8, so that the library
-// refuses a query or a dictionary that holds one where it names places (the
-// query's byte, the dictionary's line). Returns the index of the first lone
-// surrogate, or -1.
-jsize AppendUtf8(const jchar* units, jsize n, std::string& out) {
-  jsize lone = -1;
-  for (jsize i = 0; i < n; ++i) {
-    char32_t c = units[i];
-    if (IsLead(units[i]) && i + 1 < n && IsTrail(units[i + 1])) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-      ++i;
-    } else if ((IsLead(units[i]) || IsTrail(units[i])) && lone < 0) {
-      lone = i;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | c >> 6);
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | c >> 12);
-      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | c >> 18);
-      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return lone;
-}
-
-// Appends the UTF-16 form of utf8, which the library writes valid.
-void AppendUtf16(std::string_view utf8, std::vector<jchar>& out) {
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80   ? 1
-                               : lead < 0xE0 ? 2
-                               : lead < 0xF0 ? 3
-                                             : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
-      c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    i += length;
-    if (c >= 0x10000) {
-      out.push_back(static_cast<jchar>(0xD800 + ((c - 0x10000) >> 10)));
-      out.push_back(static_cast<jchar>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<jchar>(c));
-    }
-  }
-}
-
-// The character at units[i], a surrogate pair as one, for the messages.
-unsigned CodePointAt(const std::vector<jchar>& units, std::size_t i) {
-  if (IsLead(units[i]) && i + 1 < units.size() && IsTrail(units[i + 1]))
-    return 0x10000 + ((units[i] - 0xD800u) << 10) + (units[i + 1] - 0xDC00u);
-  return units[i];
-}
 
 void Throw(JNIEnv* env, const char* exception, const std::string& message) {
   const jclass type = env->FindClass(exception);
@@ -124,51 +37,50 @@ std::string Where(const char* name, jsize item) {
   return item < 0 ? name : "texts[" + std::to_string(item) + "]";
 }
 
-// Reads text into s.utf8 (and its units into s.utf16). A null text is a
-// NullPointerException, and with refuseLone a lone surrogate is an
-// IllegalArgumentException naming it; then the exception is pending and
-// false returned.
-bool ReadText(JNIEnv* env, jstring text, const char* name, jsize item,
-              Scratch& s, bool refuseLone = true) {
+// The units of text, or nullopt with a NullPointerException pending.
+std::optional<std::u16string> ReadText(JNIEnv* env, jstring text,
+                                       const char* name, jsize item) {
   if (text == nullptr) {
-    Throw(env, "java/lang/NullPointerException",
-          Where(name, item) + " is null");
-    return false;
+    Throw(env, "java/lang/NullPointerException", Where(name, item) + " is null");
+    return std::nullopt;
   }
-  const jsize length = env->GetStringLength(text);
-  s.utf16.resize(static_cast<std::size_t>(length));
-  env->GetStringRegion(text, 0, length, s.utf16.data());
-  s.utf8.clear();
-  const jsize lone = AppendUtf8(s.utf16.data(), length, s.utf8);
-  if (lone >= 0 && refuseLone) {
-    char unit[8];
-    std::snprintf(unit, sizeof unit, "%04X", unsigned{s.utf16[lone]});
-    Throw(env, "java/lang/IllegalArgumentException",
-          Where(name, item) + ": lone surrogate U+" + unit + " at index " +
-              std::to_string(lone) + " has no UTF-8 form");
-    return false;
-  }
-  return true;
+  std::u16string units(static_cast<std::size_t>(env->GetStringLength(text)),
+                       u'\0');
+  static_assert(sizeof(jchar) == sizeof(char16_t));
+  env->GetStringRegion(text, 0, static_cast<jsize>(units.size()),
+                       reinterpret_cast<jchar*>(units.data()));
+  return units;
 }
 
-jstring MakeString(JNIEnv* env, std::string_view utf8, Scratch& s) {
-  s.utf16.clear();
-  AppendUtf16(utf8, s.utf16);
-  return env->NewString(s.utf16.data(), static_cast<jsize>(s.utf16.size()));
+// An IllegalArgumentException for the lone surrogate at units[index] of a
+// text, which has no code: Java's own index, as text.charAt reads it.
+void ThrowLone(JNIEnv* env, const std::u16string& units, std::size_t index,
+               const char* name, jsize item) {
+  char unit[8];
+  std::snprintf(unit, sizeof unit, "%04X", unsigned{units[index]});
+  Throw(env, "java/lang/IllegalArgumentException",
+        Where(name, item) + ": lone surrogate U+" + unit + " at index " +
+            std::to_string(index) + " has no UTF-8 form");
 }
 
-// An error that the C interface returned. The Java class hands over valid
-// UTF-8, a known reading mode and no dictionary with the legacy code, so
-// only running out of memory is expected.
-void ThrowError(JNIEnv* env, std::ptrdiff_t error) {
-  if (error == QORVANE_OUT_OF_MEMORY) {
-    Throw(env, "java/lang/OutOfMemoryError",
-          "the pinyin library ran out of memory");
-    return;
+// The first lone surrogate of units, or npos.
+std::size_t FindLone(const std::u16string& units) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (IsLead(units[i]) && i + 1 < units.size() && IsTrail(units[i + 1]))
+      ++i;
+    else if (IsLead(units[i]) || IsTrail(units[i]))
+      return i;
   }
-  Throw(env, "java/lang/IllegalStateException",
-        "the pinyin library refused the call (error " + std::to_string(error) +
-            ")");
+  return std::u16string::npos;
+}
+
+jstring MakeString(JNIEnv* env, std::u16string_view units) {
+  return env->NewString(reinterpret_cast<const jchar*>(units.data()),
+                        static_cast<jsize>(units.size()));
+}
+
+jstring MakeString(JNIEnv* env, const std::string& ascii) {
+  return env->NewStringUTF(ascii.c_str()); // messages, of valid UTF-8
 }
 
 // Runs the body of a native, keeping C++ exceptions on this side of JNI.
@@ -185,56 +97,55 @@ Result Guarded(JNIEnv* env, Result failed, Body body) {
   return failed;
 }
 
-// What to make of each text: the initials code, or the pinyin code under
-// options and a byte limit, in a reading mode with a dictionary or none.
-struct Job {
-  bool initials;
-  jint options, maxLen, readings;
-  const qorvane_dictionary* dictionary;
-};
+const qorvane::UserDictionary* DictionaryOf(jlong dictionary) {
+  return reinterpret_cast<const qorvane::UserDictionary*>(dictionary);
+}
 
-// The code of s.utf8 into s.code: a first call into room that a code
-// seldom outgrows, and where it does, a second one with room enough, which
-// hands over the result that the first kept. Returns the C interface's
-// length or error.
-std::ptrdiff_t Code(const Job& job, Scratch& s) {
-  std::size_t room = 2 * s.utf8.size() + 16;
-  for (;;) {
-    s.code.resize(room);
-    const std::ptrdiff_t length =
-        job.initials
-            ? qorvane_initials_readings_utf8(s.utf8.data(), s.utf8.size(),
-                                             job.readings, job.dictionary,
-                                             s.code.data(), room)
-            : qorvane_code_readings_utf8(s.utf8.data(), s.utf8.size(),
-                                         job.options, job.maxLen, job.readings,
-                                         job.dictionary, s.code.data(), room);
-    if (length >= 0 && static_cast<std::size_t>(length) >= room) {
-      room = static_cast<std::size_t>(length) + 1;
-      continue;
-    }
-    s.code.resize(length < 0 ? 0 : static_cast<std::size_t>(length));
-    return length;
+const qorvane::MatchQuery* QueryOf(jlong query) {
+  return reinterpret_cast<const qorvane::MatchQuery*>(query);
+}
+
+// The request of a call, or nullopt with an IllegalArgumentException
+// pending for a mode the enum does not have.
+std::optional<qorvane::CodeRequest> MakeRequest(JNIEnv* env, jboolean initials,
+                                                jint options, jint maxLen,
+                                                jint readings, jlong dictionary) {
+  static constexpr qorvane::ReadingMode kModes[] = {
+      qorvane::ReadingMode::kLegacy, qorvane::ReadingMode::kPhrases,
+      qorvane::ReadingMode::kNames, qorvane::ReadingMode::kAll};
+  if (readings < 0 || readings > 3) {
+    Throw(env, "java/lang/IllegalArgumentException",
+          qorvane::UnknownReadingModeMessage());
+    return std::nullopt;
   }
+  qorvane::CodeRequest request{initials == JNI_TRUE
+                                   ? qorvane::CodeKind::kInitials
+                                   : qorvane::CodeKind::kPinyinCode,
+                               options, maxLen, kModes[readings],
+                               DictionaryOf(dictionary)};
+  const std::string problem = qorvane::RequestProblem(request);
+  if (!problem.empty()) {
+    Throw(env, "java/lang/IllegalArgumentException", problem);
+    return std::nullopt;
+  }
+  return request;
 }
 
 // The code of one text as a Java string, or null with an exception pending.
-jstring CodeText(JNIEnv* env, jstring text, jsize item, const Job& job,
-                 Scratch& s) {
-  if (!ReadText(env, text, "the text", item, s))
+jstring CodeText(JNIEnv* env, jstring text, jsize item,
+                 const qorvane::CodeRequest& request) {
+  const std::optional<std::u16string> units =
+      ReadText(env, text, "the text", item);
+  if (!units)
     return nullptr;
-  const std::ptrdiff_t length = Code(job, s);
-  if (length < 0) {
-    ThrowError(env, length);
+  std::u16string code;
+  std::size_t lone = 0;
+  if (qorvane::AppendCodeOfUtf16(request, *units, code, &lone) !=
+      qorvane::CodeStatus::kOk) {
+    ThrowLone(env, *units, lone, "the text", item);
     return nullptr;
   }
-  return MakeString(env, s.code, s);
-}
-
-Job MakeJob(jboolean initials, jint options, jint maxLen, jint readings,
-            jlong dictionary) {
-  return {initials == JNI_TRUE, options, maxLen, readings,
-          reinterpret_cast<const qorvane_dictionary*>(dictionary)};
+  return MakeString(env, code);
 }
 
 // The length of texts, or -1 with a NullPointerException pending.
@@ -246,8 +157,18 @@ jsize LengthOf(JNIEnv* env, jobjectArray texts) {
   return env->GetArrayLength(texts);
 }
 
-const qorvane_query* QueryOf(jlong query) {
-  return reinterpret_cast<const qorvane_query*>(query);
+// The units of a text to match: a lone surrogate is refused, as for a code.
+std::optional<std::u16string> ReadMatchedText(JNIEnv* env, jstring text,
+                                              jsize item) {
+  std::optional<std::u16string> units = ReadText(env, text, "the text", item);
+  if (!units)
+    return std::nullopt;
+  const std::size_t lone = FindLone(*units);
+  if (lone != std::u16string::npos) {
+    ThrowLone(env, *units, lone, "the text", item);
+    return std::nullopt;
+  }
+  return units;
 }
 
 } // namespace
@@ -257,11 +178,10 @@ extern "C" {
 JNIEXPORT jstring JNICALL Java_org_qorvane_Native_code(
     JNIEnv* env, jclass, jstring text, jboolean initials, jint options,
     jint maxLen, jint readings, jlong dictionary) {
-  return Guarded(env, jstring{}, [&] {
-    ScratchOfCall call;
-    return CodeText(env, text, -1,
-                    MakeJob(initials, options, maxLen, readings, dictionary),
-                    call.s);
+  return Guarded(env, jstring{}, [&]() -> jstring {
+    const std::optional<qorvane::CodeRequest> request =
+        MakeRequest(env, initials, options, maxLen, readings, dictionary);
+    return request ? CodeText(env, text, -1, *request) : nullptr;
   });
 }
 
@@ -269,6 +189,10 @@ JNIEXPORT jobjectArray JNICALL Java_org_qorvane_Native_codeAll(
     JNIEnv* env, jclass, jobjectArray texts, jboolean initials, jint options,
     jint maxLen, jint readings, jlong dictionary) {
   return Guarded(env, jobjectArray{}, [&]() -> jobjectArray {
+    const std::optional<qorvane::CodeRequest> request =
+        MakeRequest(env, initials, options, maxLen, readings, dictionary);
+    if (!request)
+      return nullptr;
     const jsize count = LengthOf(env, texts);
     if (count < 0)
       return nullptr;
@@ -278,12 +202,10 @@ JNIEXPORT jobjectArray JNICALL Java_org_qorvane_Native_codeAll(
     const jobjectArray codes = env->NewObjectArray(count, string, nullptr);
     if (codes == nullptr)
       return nullptr;
-    const Job job = MakeJob(initials, options, maxLen, readings, dictionary);
-    ScratchOfCall call;
     for (jsize i = 0; i < count; ++i) {
       const auto text =
           static_cast<jstring>(env->GetObjectArrayElement(texts, i));
-      const jstring code = CodeText(env, text, i, job, call.s);
+      const jstring code = CodeText(env, text, i, *request);
       env->DeleteLocalRef(text);
       if (code == nullptr)
         return nullptr;
@@ -294,32 +216,21 @@ JNIEXPORT jobjectArray JNICALL Java_org_qorvane_Native_codeAll(
   });
 }
 
-// A dictionary, or 0 with a DictionaryException pending. The C interface
-// gives the bad line; the message comes from parsing once more, as the npm
-// package does.
+// A dictionary, or 0 with a DictionaryException pending.
 JNIEXPORT jlong JNICALL Java_org_qorvane_Native_newDictionary(JNIEnv* env,
                                                               jclass,
                                                               jstring text) {
   return Guarded(env, jlong{0}, [&]() -> jlong {
-    ScratchOfCall call;
-    Scratch& s = call.s;
-    if (!ReadText(env, text, "the dictionary's text", -1, s, false))
+    const std::optional<std::u16string> units =
+        ReadText(env, text, "the dictionary's text", -1);
+    if (!units)
       return 0;
-    std::size_t line = 0;
-    qorvane_dictionary* dictionary =
-        qorvane_dictionary_new(s.utf8.data(), s.utf8.size(), 0, &line);
-    if (dictionary != nullptr)
-      return reinterpret_cast<jlong>(dictionary);
-    if (line == 0) {
-      Throw(env, "java/lang/OutOfMemoryError",
-            "out of memory for the dictionary");
-      return 0;
-    }
     qorvane::DictionaryError error;
-    qorvane::ParseUserDictionary(s.utf8, qorvane::DictionaryEncoding::kUtf8,
-                                 error);
-    if (error.message.empty())
-      error.message = "line " + std::to_string(line) + " is bad";
+    std::optional<qorvane::UserDictionary> parsed =
+        qorvane::ParseUserDictionaryOfUtf16(*units, error);
+    if (parsed)
+      return reinterpret_cast<jlong>(
+          new qorvane::UserDictionary(std::move(*parsed)));
     const jclass type = env->FindClass("org/qorvane/DictionaryException");
     if (type == nullptr)
       return 0;
@@ -327,11 +238,11 @@ JNIEXPORT jlong JNICALL Java_org_qorvane_Native_newDictionary(JNIEnv* env,
         env->GetMethodID(type, "<init>", "(Ljava/lang/String;J)V");
     if (make == nullptr)
       return 0;
-    const jstring message = MakeString(env, error.message, s);
+    const jstring message = MakeString(env, error.message);
     if (message == nullptr)
       return 0;
     const auto exception = static_cast<jthrowable>(
-        env->NewObject(type, make, message, static_cast<jlong>(line)));
+        env->NewObject(type, make, message, static_cast<jlong>(error.line)));
     if (exception != nullptr)
       env->Throw(exception);
     return 0;
@@ -340,54 +251,36 @@ JNIEXPORT jlong JNICALL Java_org_qorvane_Native_newDictionary(JNIEnv* env,
 
 JNIEXPORT void JNICALL
 Java_org_qorvane_Native_freeDictionary(JNIEnv*, jclass, jlong dictionary) {
-  qorvane_dictionary_free(reinterpret_cast<qorvane_dictionary*>(dictionary));
+  delete DictionaryOf(dictionary);
 }
 
-// A query, or 0 with an IllegalArgumentException pending. A lone surrogate
-// reaches the library as three bytes that it refuses, so that it is named
-// as any other character is.
+// A query, or 0 with an IllegalArgumentException pending that names the
+// refused character by its position from 1.
 JNIEXPORT jlong JNICALL Java_org_qorvane_Native_newQuery(JNIEnv* env, jclass,
                                                          jstring text) {
   return Guarded(env, jlong{0}, [&]() -> jlong {
-    ScratchOfCall call;
-    Scratch& s = call.s;
-    if (!ReadText(env, text, "the query", -1, s, false))
+    const std::optional<std::u16string> units =
+        ReadText(env, text, "the query", -1);
+    if (!units)
       return 0;
-    std::size_t offset = 0;
-    qorvane_query* query =
-        qorvane_query_new(s.utf8.data(), s.utf8.size(), &offset);
-    if (query != nullptr)
-      return reinterpret_cast<jlong>(query);
-    if (offset == SIZE_MAX) {
-      Throw(env, "java/lang/OutOfMemoryError", "out of memory for the query");
-    } else if (offset >= s.utf8.size()) {
-      Throw(env, "java/lang/IllegalArgumentException",
-            "the query has more than " +
-                std::to_string(qorvane::kMaxQueryLetters) +
-                " letters and digits");
-    } else {
-      // The refused byte's index in UTF-16 units: each character before it
-      // (ASCII or a hanzi) is one unit, or two past the BMP, which UTF-8
-      // writes in four bytes.
-      std::size_t index = 0;
-      for (std::size_t i = 0; i < offset; ++i) {
-        const auto byte = static_cast<unsigned char>(s.utf8[i]);
-        if ((byte & 0xC0) != 0x80)
-          index += byte >= 0xF0 ? 2 : 1;
-      }
-      char unit[12];
-      std::snprintf(unit, sizeof unit, "%04X", CodePointAt(s.utf16, index));
-      Throw(env, "java/lang/IllegalArgumentException",
-            "index " + std::to_string(index) + " of the query, U+" + unit +
-                ", is no hanzi, ASCII letter, digit, space or apostrophe");
-    }
+    qorvane::QueryProblem problem;
+    std::optional<qorvane::MatchQuery> query =
+        qorvane::ParseQueryOfUtf16(*units, &problem);
+    if (query)
+      return reinterpret_cast<jlong>(new qorvane::MatchQuery(std::move(*query)));
+    Throw(env, "java/lang/IllegalArgumentException", problem.message);
     return 0;
   });
 }
 
 JNIEXPORT void JNICALL Java_org_qorvane_Native_freeQuery(JNIEnv*, jclass,
                                                          jlong query) {
-  qorvane_query_free(reinterpret_cast<qorvane_query*>(query));
+  delete QueryOf(query);
+}
+
+// The flags of the Java class, QORVANE_MATCH_AT_START's bit or none.
+unsigned MatchFlagsOf(jint flags) {
+  return flags & 1 ? qorvane::kMatchAtStart : qorvane::kMatchAnywhere;
 }
 
 JNIEXPORT jintArray JNICALL Java_org_qorvane_Native_match(JNIEnv* env, jclass,
@@ -395,23 +288,20 @@ JNIEXPORT jintArray JNICALL Java_org_qorvane_Native_match(JNIEnv* env, jclass,
                                                           jlong query,
                                                           jint flags) {
   return Guarded(env, jintArray{}, [&]() -> jintArray {
-    ScratchOfCall call;
-    Scratch& s = call.s;
-    if (!ReadText(env, text, "the text", -1, s))
+    const std::optional<std::u16string> units = ReadMatchedText(env, text, -1);
+    if (!units)
       return nullptr;
-    std::size_t begin = 0, end = 0;
-    const int found = qorvane_match_utf8(s.utf8.data(), s.utf8.size(),
-                                         QueryOf(query), flags, &begin, &end);
-    if (found < 0)
-      ThrowError(env, found);
-    if (found <= 0)
+    const std::optional<qorvane::MatchSpan> span =
+        qorvane::MatchUtf16(*units, *QueryOf(query), MatchFlagsOf(flags));
+    if (!span)
       return nullptr;
     const jintArray run = env->NewIntArray(2);
     if (run == nullptr)
       return nullptr;
     // A Java string has fewer than 2^31 units, so fewer code points.
-    const jint span[2] = {static_cast<jint>(begin), static_cast<jint>(end)};
-    env->SetIntArrayRegion(run, 0, 2, span);
+    const jint ends[2] = {static_cast<jint>(span->begin),
+                          static_cast<jint>(span->end)};
+    env->SetIntArrayRegion(run, 0, 2, ends);
     return run;
   });
 }
@@ -421,15 +311,12 @@ JNIEXPORT jboolean JNICALL Java_org_qorvane_Native_matches(JNIEnv* env, jclass,
                                                            jlong query,
                                                            jint flags) {
   return Guarded(env, jboolean{JNI_FALSE}, [&]() -> jboolean {
-    ScratchOfCall call;
-    Scratch& s = call.s;
-    if (!ReadText(env, text, "the text", -1, s))
+    const std::optional<std::u16string> units = ReadMatchedText(env, text, -1);
+    if (!units)
       return JNI_FALSE;
-    const int found = qorvane_match_utf8(
-        s.utf8.data(), s.utf8.size(), QueryOf(query), flags, nullptr, nullptr);
-    if (found < 0)
-      ThrowError(env, found);
-    return found > 0 ? JNI_TRUE : JNI_FALSE;
+    return qorvane::MatchesUtf16(*units, *QueryOf(query), MatchFlagsOf(flags))
+               ? JNI_TRUE
+               : JNI_FALSE;
   });
 }
 
@@ -439,23 +326,18 @@ JNIEXPORT jbooleanArray JNICALL Java_org_qorvane_Native_matchesAll(
     const jsize count = LengthOf(env, texts);
     if (count < 0)
       return nullptr;
-    ScratchOfCall call;
     std::vector<jboolean> found(static_cast<std::size_t>(count));
     for (jsize i = 0; i < count; ++i) {
       const auto text =
           static_cast<jstring>(env->GetObjectArrayElement(texts, i));
-      const bool read = ReadText(env, text, "the text", i, call.s);
+      const std::optional<std::u16string> units = ReadMatchedText(env, text, i);
       env->DeleteLocalRef(text);
-      if (!read)
+      if (!units)
         return nullptr;
-      const int matched =
-          qorvane_match_utf8(call.s.utf8.data(), call.s.utf8.size(),
-                             QueryOf(query), flags, nullptr, nullptr);
-      if (matched < 0) {
-        ThrowError(env, matched);
-        return nullptr;
-      }
-      found[static_cast<std::size_t>(i)] = matched > 0 ? JNI_TRUE : JNI_FALSE;
+      found[static_cast<std::size_t>(i)] =
+          qorvane::MatchesUtf16(*units, *QueryOf(query), MatchFlagsOf(flags))
+              ? JNI_TRUE
+              : JNI_FALSE;
     }
     const jbooleanArray result = env->NewBooleanArray(count);
     if (result != nullptr)

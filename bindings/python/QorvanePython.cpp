@@ -2,6 +2,7 @@
 // match() and filter(), over the C++ library. A str is UTF-8 at the boundary
 // and gives a str; bytes are GBK and give bytes; any other iterable gives a
 // list, coded or matched with the GIL released.
+#include <qorvane/Request.h>
 #include <qorvane/qorvane.h>
 
 #include <pybind11/pybind11.h>
@@ -18,32 +19,29 @@ namespace py = pybind11;
 
 namespace {
 
-// What to make of each text: the window's initials code, or the pinyin code
-// under options and a byte limit.
-struct Job {
-  bool initials;
-  std::int32_t options;
-  std::int32_t maxLen;
-  qorvane::ReadingMode readings;
-  const qorvane::UserDictionary* dictionary; // may be null
-};
-
-void AppendCode(const Job& job, std::string_view gbk, std::string& code) {
-  if (job.initials)
-    qorvane::AppendInitials(gbk, job.readings, code, job.dictionary);
-  else
-    qorvane::AppendPinyinCode(gbk, job.options, job.maxLen, job.readings, code,
-                              job.dictionary);
-}
+// What to make of each text: the core's request.
+using Job = qorvane::CodeRequest;
 
 qorvane::ReadingMode GetReadings(const std::string& name) {
   const std::optional<qorvane::ReadingMode> mode =
       qorvane::ReadingModeFromName(name);
   if (!mode)
-    throw py::value_error("readings must be 'legacy', 'phrases', 'names' or "
-                          "'all', not '" +
+    throw py::value_error(qorvane::UnknownReadingModeMessage() + ", not '" +
                           name + "'");
   return *mode;
+}
+
+// The instance's C++ value, or a TypeError for one made by __new__ alone,
+// whose value pybind11 never made: reading it would read garbage.
+template <typename T> const T& ValueOf(const py::handle& object, const char* what) {
+  auto* instance = reinterpret_cast<py::detail::instance*>(object.ptr());
+  const py::detail::value_and_holder v_h =
+      instance->get_value_and_holder(py::detail::get_type_info(typeid(T)));
+  if (!v_h || !v_h.holder_constructed())
+    throw py::type_error(std::string(what) +
+                         " was made without its constructor (by __new__ "
+                         "alone); make one with " + what + "(text)");
+  return *v_h.template value_ptr<T>();
 }
 
 // A user's dictionary from its text: str is UTF-8, bytes GBK. A phrase
@@ -87,10 +85,16 @@ const qorvane::UserDictionary* GetDictionary(const py::handle& dictionary,
                                              qorvane::ReadingMode readings) {
   if (dictionary.is_none())
     return nullptr;
-  const auto* parsed = dictionary.cast<const qorvane::UserDictionary*>();
-  if (readings == qorvane::ReadingMode::kLegacy)
-    throw py::value_error("a dictionary needs readings 'phrases', 'names' or "
-                          "'all': the legacy code reads no phrases");
+  if (!py::isinstance<qorvane::UserDictionary>(dictionary))
+    throw py::type_error(std::string("dictionary is ") +
+                         Py_TYPE(dictionary.ptr())->tp_name +
+                         ", not Dictionary or None");
+  const auto* parsed =
+      &ValueOf<qorvane::UserDictionary>(dictionary, "Dictionary");
+  const std::string problem = qorvane::RequestProblem(
+      {qorvane::CodeKind::kInitials, 0, INT32_MAX, readings, parsed});
+  if (!problem.empty())
+    throw py::value_error(problem + ": the legacy code reads no phrases");
   return parsed;
 }
 
@@ -155,23 +159,15 @@ bool AppendText(PyObject* object, Py_ssize_t item, std::string& texts) {
 }
 
 // Appends the code of text to out, in the form of the text: GBK for bytes,
-// UTF-8 for a str. gbk and code are scratch buffers, reused across texts.
+// UTF-8 for a str, through the core's request. Python hands over valid
+// UTF-8 only and the request was checked when it was made, so neither
+// entry fails.
 void AppendResult(const Job& job, std::string_view text, bool isBytes,
-                  std::string& gbk, std::string& code, std::string& out) {
-  if (isBytes) {
-    AppendCode(job, text, out);
-    return;
-  }
-  // Python hands over valid UTF-8 only, so neither of these can fail.
-  if (job.initials && job.readings == qorvane::ReadingMode::kLegacy) {
-    qorvane::AppendInitialsOfUtf8(text, out);
-    return;
-  }
-  gbk.clear();
-  qorvane::AppendGbkFromUtf8(text, gbk);
-  code.clear();
-  AppendCode(job, gbk, code);
-  qorvane::AppendUtf8FromGbk(code, out);
+                  std::string& out) {
+  if (isBytes)
+    qorvane::AppendCodeOfGbk(job, text, out);
+  else
+    qorvane::AppendCodeOfUtf8(job, text, out);
 }
 
 py::object MakeResult(bool isBytes, std::string_view result) {
@@ -191,24 +187,23 @@ constexpr std::size_t kLongText = 4096;
 // pages that the system must zero first, which took longer than the coding.
 // More than kKeptScratch of a buffer is given back after the call.
 struct Scratch {
-  std::string text, gbk, code, out;
+  std::string text, out;
 };
-constexpr std::size_t kKeptScratch = std::size_t(32) << 20;
 
 py::object CodeOne(const Job& job, PyObject* object) {
   thread_local Scratch s;
-  for (std::string* buffer : {&s.text, &s.gbk, &s.code, &s.out})
+  for (std::string* buffer : {&s.text, &s.out})
     buffer->clear();
   const bool isBytes = AppendText(object, -1, s.text);
   if (s.text.size() >= kLongText) {
     py::gil_scoped_release release;
-    AppendResult(job, s.text, isBytes, s.gbk, s.code, s.out);
+    AppendResult(job, s.text, isBytes, s.out);
   } else {
-    AppendResult(job, s.text, isBytes, s.gbk, s.code, s.out);
+    AppendResult(job, s.text, isBytes, s.out);
   }
   py::object result = MakeResult(isBytes, s.out);
-  for (std::string* buffer : {&s.text, &s.gbk, &s.code, &s.out})
-    if (buffer->capacity() > kKeptScratch)
+  for (std::string* buffer : {&s.text, &s.out})
+    if (buffer->capacity() > qorvane::kKeptScratch)
       std::string().swap(*buffer);
   return result;
 }
@@ -254,7 +249,7 @@ void TakeChunk(py::iterator& items, Py_ssize_t& item, bool keepItems,
 py::list CodeMany(const Job& job, const py::handle& iterable) {
   py::list results;
   Chunk chunk;
-  std::string gbk, code, out;
+  std::string out;
   std::vector<std::size_t> ends;
   const std::vector<char>& isBytes = chunk.isBytes;
   py::iterator items = py::iter(iterable);
@@ -267,7 +262,7 @@ py::list CodeMany(const Job& job, const py::handle& iterable) {
     {
       py::gil_scoped_release release;
       for (std::size_t i = 0; i < count; ++i) {
-        AppendResult(job, chunk.Text(i), isBytes[i], gbk, code, out);
+        AppendResult(job, chunk.Text(i), isBytes[i], out);
         ends[i] = out.size();
       }
     }
@@ -317,18 +312,18 @@ qorvane::MatchQuery ParseQuery(const py::handle& query) {
                 static_cast<std::size_t>(PyBytes_GET_SIZE(utf8)));
     Py_DECREF(utf8);
   }
-  qorvane::MatchQueryError error;
+  qorvane::QueryProblem problem;
   std::optional<qorvane::MatchQuery> parsed =
-      qorvane::ParseMatchQuery(text, &error);
+      qorvane::ParseQueryOfUtf8(text, &problem);
   if (!parsed)
-    throw py::value_error(error.message);
+    throw py::value_error(problem.message);
   return std::move(*parsed);
 }
 
 // The query of match() and filter(): a Query as it is, a str parsed.
 qorvane::MatchQuery GetQuery(const py::handle& query) {
   if (py::isinstance<qorvane::MatchQuery>(query))
-    return query.cast<const qorvane::MatchQuery&>();
+    return ValueOf<qorvane::MatchQuery>(query, "Query");
   if (!PyUnicode_Check(query.ptr()))
     throw py::type_error(std::string("query is ") +
                          Py_TYPE(query.ptr())->tp_name + ", not str or Query");
@@ -362,7 +357,7 @@ py::object MatchOne(const py::handle& text, const qorvane::MatchQuery& query,
   } else {
     span = find();
   }
-  if (buffer.capacity() > kKeptScratch)
+  if (buffer.capacity() > qorvane::kKeptScratch)
     std::string().swap(buffer);
   if (!span)
     return py::none();
@@ -441,7 +436,9 @@ PYBIND11_MODULE(qorvane, module) {
       [](const py::handle& text, const std::string& readings,
          const py::handle& dictionary) {
         const qorvane::ReadingMode mode = GetReadings(readings);
-        return Code({true, 0, 0, mode, GetDictionary(dictionary, mode)}, text);
+        return Code({qorvane::CodeKind::kInitials, 0, INT32_MAX, mode,
+                     GetDictionary(dictionary, mode)},
+                    text);
       },
       py::arg("text"), py::arg("readings") = "legacy",
       py::arg("dictionary") = py::none(),
@@ -463,7 +460,7 @@ PYBIND11_MODULE(qorvane, module) {
       [](const py::handle& text, std::int32_t options, const py::handle& maxLen,
          const std::string& readings, const py::handle& dictionary) {
         const qorvane::ReadingMode mode = GetReadings(readings);
-        return Code({false, options, GetMaxLen(maxLen), mode,
+        return Code({qorvane::CodeKind::kPinyinCode, options, GetMaxLen(maxLen), mode,
                      GetDictionary(dictionary, mode)},
                     text);
       },

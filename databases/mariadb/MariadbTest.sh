@@ -22,6 +22,12 @@ CREATE FUNCTION pinyin_initials RETURNS STRING SONAME 'qorvane_mariadb.so';
 CREATE FUNCTION pinyin_code RETURNS STRING SONAME 'qorvane_mariadb.so';
 CREATE FUNCTION pinyin_match RETURNS INTEGER SONAME 'qorvane_mariadb.so';
 SQL
+# The table of boundary cases of every front-end, against the C interface.
+check "the table of boundary cases" /usr/bin/python3 \
+  "$here/../../testing/cases/SqlCasesTest.py" mariadb \
+  "$build/package/libqorvane.so.1" mariadb --no-defaults \
+  --socket="$test_work/mariadb.sock" -u root --default-character-set=utf8mb4 \
+  -N -B -e
 
 # The client echoes each statement (-v) and goes on after an error; its
 # output unbuffered keeps the errors on stderr in their place.

@@ -35,7 +35,8 @@ start_test_server() { # start_test_server BUILD_DIR PLUGIN_DIR
     --plugin-dir="$test_work/install$2" \
     --innodb-buffer-pool-size=512M --innodb-log-file-size=512M \
     --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
-    --character-set-server=utf8mb4 --max-connections=100 >"$test_work/mariadbd.out" 2>&1 &
+    --character-set-server=utf8mb4 --max-connections=100 \
+    --max-allowed-packet=128M >"$test_work/mariadbd.out" 2>&1 &
   test_server_pid=$!
   local tries
   for ((tries = 0; tries < 600; ++tries)); do

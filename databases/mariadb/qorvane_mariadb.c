@@ -22,6 +22,8 @@
 
 #include <qorvane/qorvane_c.h>
 
+#include "DatabaseMessages.h"
+
 #include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -46,9 +48,14 @@ enum { kResultSize = 255 };
 
 /* The longest code of a text of n bytes of UTF-8 is 2n: a hanzi of three
  * bytes gives up to six letters (SHUANG), Ⅷ gives VIII, anything else no
- * more than its bytes. The reading mode "all" joins up to 16 codes with
- * commas. */
-enum { kCodePerByte = 2, kMostCodes = 16 };
+ * more than its bytes. A code cut to max_len bytes of GBK is at most three
+ * times that in UTF-8, as a character of one GBK byte (€, 0x80) is three
+ * bytes of UTF-8. The reading mode "all" joins up to 16 codes with commas. */
+enum { kCodePerByte = 2, kUtf8PerGbkByte = 3, kMostCodes = 16 };
+
+/* What the server's user can do about text that is not UTF-8. */
+static const char kUtf8Hint[] =
+    "pass a string of another character set as CONVERT(text USING utf8mb4)";
 
 /* The init functions' message, which the server cuts to 80 characters
  * after "Can't initialize function 'NAME'; ". */
@@ -116,9 +123,10 @@ static int CheckReadings(char* message, UDF_ARGS* args, unsigned int i) {
   if (args->arg_type[i] != STRING_RESULT)
     return Refuse(message, "readings must be a string, not %s",
                   TypeName(args->arg_type[i]));
-  if (args->args[i] != NULL && ReadingsOf(args, i) < 0)
-    return Refuse(message,
-                  "readings must be 'legacy', 'phrases', 'names' or 'all'");
+  if (args->args[i] != NULL && ReadingsOf(args, i) < 0) {
+    qorvane_db_unknown_readings(NULL, message, MYSQL_ERRMSG_SIZE);
+    return 1;
+  }
   return 0;
 }
 
@@ -152,8 +160,10 @@ static void CodeInit(UDF_INIT* initid, UDF_ARGS* args, int has_max_len,
   unsigned long length = args->lengths[0] * kCodePerByte;
   args->arg_type[0] = STRING_RESULT;
   if (has_max_len && args->args[2] != NULL &&
-      IntOf(args, 2) < (long long)length)
-    length = IntOf(args, 2) > 0 ? (unsigned long)IntOf(args, 2) : 0;
+      IntOf(args, 2) < (long long)length / kUtf8PerGbkByte)
+    length = IntOf(args, 2) > 0
+                 ? (unsigned long)IntOf(args, 2) * kUtf8PerGbkByte
+                 : 0;
   if (readings_arg < args->arg_count &&
       (args->args[readings_arg] == NULL ||
        ReadingsOf(args, readings_arg) == QORVANE_READINGS_ALL))
@@ -187,6 +197,22 @@ struct LongCode {
   char data[];
 };
 
+/* Fails the statement with the error of a call of the library. */
+static void FailCall(char* error, const char* name, ptrdiff_t code,
+                     const char* text, size_t length) {
+  char message[QORVANE_DB_MESSAGE_SIZE];
+  if (code == QORVANE_OUT_OF_MEMORY) {
+    Fail(error, ER_OUTOFMEMORY, "%s(): out of memory", name);
+  } else if (code == QORVANE_INVALID_UTF8) {
+    qorvane_db_invalid_utf8(name, text, length, kUtf8Hint, message,
+                            sizeof message);
+    Fail(error, ER_INVALID_CHARACTER_STRING, "%s", message);
+  } else {
+    qorvane_db_library_failed(name, code, message, sizeof message);
+    Fail(error, ER_UNKNOWN_ERROR, "%s", message);
+  }
+}
+
 /* The code of the text argument 0 for the job: in the server's buffer when
  * it fits, else in the statement's own. */
 static char* Code(UDF_INIT* initid, const char* name, const struct Job* job,
@@ -213,20 +239,8 @@ static char* Code(UDF_INIT* initid, const char* name, const struct Job* job,
     out = code->data;
     code_length = RunJob(job, text, text_length, out, code->size);
   }
-  if (code_length == QORVANE_INVALID_UTF8) {
-    Fail(error, ER_INVALID_CHARACTER_STRING,
-         "%s(): the text is not valid UTF-8 at byte %lld; pass a string of "
-         "another character set as CONVERT(text USING utf8mb4)",
-         name, (long long)qorvane_invalid_utf8_offset(text, text_length));
-    return NULL;
-  }
-  if (code_length == QORVANE_OUT_OF_MEMORY) {
-    Fail(error, ER_OUTOFMEMORY, "%s(): out of memory", name);
-    return NULL;
-  }
   if (code_length < 0) {
-    Fail(error, ER_UNKNOWN_ERROR,
-         "%s(): the library failed (code page 936 unavailable?)", name);
+    FailCall(error, name, code_length, text, text_length);
     return NULL;
   }
   *length = (unsigned long)code_length;
@@ -241,9 +255,11 @@ static int RowReadings(const char* name, const UDF_ARGS* args, unsigned int i,
   if (i >= args->arg_count)
     return QORVANE_READINGS_LEGACY;
   readings = ReadingsOf(args, i);
-  if (readings < 0)
-    Fail(error, ER_WRONG_ARGUMENTS,
-         "%s(): readings must be 'legacy', 'phrases', 'names' or 'all'", name);
+  if (readings < 0) {
+    char message[QORVANE_DB_MESSAGE_SIZE];
+    qorvane_db_unknown_readings(name, message, sizeof message);
+    Fail(error, ER_WRONG_ARGUMENTS, "%s", message);
+  }
   return readings;
 }
 
@@ -336,13 +352,9 @@ static qorvane_query* ParseQuery(const UDF_ARGS* args, char* message) {
       qorvane_query_new(args->args[1], args->lengths[1], &offset);
   if (query == NULL && offset == SIZE_MAX)
     Refuse(message, "out of memory");
-  else if (query == NULL && offset == args->lengths[1])
-    Refuse(message, "the query has more than 255 letters and digits");
   else if (query == NULL)
-    Refuse(message,
-           "byte %zu of the query is no ASCII letter, digit, space or "
-           "apostrophe",
-           offset + 1);
+    qorvane_db_query_problem(NULL, args->args[1], args->lengths[1], message,
+                             MYSQL_ERRMSG_SIZE);
   return query;
 }
 
@@ -377,7 +389,6 @@ QORVANE_UDF long long pinyin_match(UDF_INIT* initid, UDF_ARGS* args,
   const size_t length = args->lengths[0];
   const qorvane_query* query = (const qorvane_query*)initid->ptr;
   qorvane_query* row_query = NULL;
-  ptrdiff_t invalid;
   int matches;
 
   if (AnyNull(args)) {
@@ -388,12 +399,8 @@ QORVANE_UDF long long pinyin_match(UDF_INIT* initid, UDF_ARGS* args,
    * a run. Here such a byte most likely means a string of another
    * character set, which would then never match, so it is refused as the
    * codes refuse it. */
-  invalid = qorvane_invalid_utf8_offset(text, length);
-  if (invalid >= 0) {
-    Fail(error, ER_INVALID_CHARACTER_STRING,
-         "pinyin_match(): the text is not valid UTF-8 at byte %lld; pass a "
-         "string of another character set as CONVERT(text USING utf8mb4)",
-         (long long)invalid);
+  if (qorvane_invalid_utf8_offset(text, length) >= 0) {
+    FailCall(error, "pinyin_match", QORVANE_INVALID_UTF8, text, length);
     return 0;
   }
   if (query == NULL) {
@@ -406,10 +413,7 @@ QORVANE_UDF long long pinyin_match(UDF_INIT* initid, UDF_ARGS* args,
   }
   matches = qorvane_match_utf8(text, length, query, 0, NULL, NULL);
   qorvane_query_free(row_query);
-  if (matches == QORVANE_OUT_OF_MEMORY)
-    Fail(error, ER_OUTOFMEMORY, "pinyin_match(): out of memory");
-  else if (matches < 0)
-    Fail(error, ER_UNKNOWN_ERROR,
-         "pinyin_match(): the library failed (code page 936 unavailable?)");
+  if (matches < 0)
+    FailCall(error, "pinyin_match", matches, text, length);
   return matches > 0;
 }

@@ -28,6 +28,13 @@ else
   failures=$((failures + 1))
 fi
 
+# The table of boundary cases of every front-end, as bytea and text,
+# against the C interface.
+check "the table of boundary cases" /usr/bin/python3 \
+  "$here/../../testing/cases/SqlCasesTest.py" postgresql \
+  "$build/package/libqorvane.so.1" "$test_bin/psql" -X -q -h "$test_work/socket" \
+  -p "$test_port" -U postgres -d regression -Atc
+
 # parallel.sql leaves its million goods in the database "regression".
 count=$(test_psql -d regression -Atc 'SELECT count(*) FROM many_goods')
 check "a million names inserted" [ "$count" = 1000000 ]

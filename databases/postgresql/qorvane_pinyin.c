@@ -20,6 +20,8 @@
 
 #include <qorvane/qorvane_c.h>
 
+#include "DatabaseMessages.h"
+
 PG_MODULE_MAGIC;
 
 PG_FUNCTION_INFO_V1(pinyin_initials_text);
@@ -66,13 +68,31 @@ static ptrdiff_t RunJob(const Request* r, bool gbk, const char* text,
 static int ReadingsOf(const char* name, text* value) {
   const int readings =
       qorvane_readings_from_name(VARDATA_ANY(value), VARSIZE_ANY_EXHDR(value));
-  if (readings < 0)
-    ereport(ERROR,
-            (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-             errmsg("%s(): readings must be 'legacy', 'phrases', 'names' or "
-                    "'all'",
-                    name)));
+  if (readings < 0) {
+    char message[QORVANE_DB_MESSAGE_SIZE];
+    qorvane_db_unknown_readings(name, message, sizeof message);
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                    errmsg("%s", message)));
+  }
   return readings;
+}
+
+/* Raises the error of a call of the library. */
+static void ReportError(const char* name, ptrdiff_t error, const char* text,
+                        size_t length) pg_attribute_noreturn();
+static void ReportError(const char* name, ptrdiff_t error, const char* text,
+                        size_t length) {
+  char message[QORVANE_DB_MESSAGE_SIZE];
+  if (error == QORVANE_OUT_OF_MEMORY)
+    ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY),
+                    errmsg("%s(): out of memory", name)));
+  if (error == QORVANE_INVALID_UTF8) {
+    qorvane_db_invalid_utf8(name, text, length, NULL, message, sizeof message);
+    ereport(ERROR, (errcode(ERRCODE_CHARACTER_NOT_IN_REPERTOIRE),
+                    errmsg("%s", message)));
+  }
+  qorvane_db_library_failed(name, error, message, sizeof message);
+  ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("%s", message)));
 }
 
 /* The code of text (GBK, or else UTF-8) in a varlena of its own, the way
@@ -84,28 +104,21 @@ static struct varlena* CodeOf(const char* name, const Request* r, bool gbk,
       RunJob(r, gbk, text, length, short_code, sizeof short_code);
   struct varlena* result;
 
-  if (code_length == QORVANE_INVALID_UTF8)
-    ereport(ERROR,
-            (errcode(ERRCODE_CHARACTER_NOT_IN_REPERTOIRE),
-             errmsg("%s(): the text is not valid UTF-8 at byte %lld", name,
-                    (long long)qorvane_invalid_utf8_offset(text, length))));
-  if (code_length == QORVANE_OUT_OF_MEMORY)
-    ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY),
-                    errmsg("%s(): out of memory", name)));
   if (code_length < 0)
-    ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR),
-                    errmsg("%s(): the library failed (code page 936 "
-                           "unavailable?)",
-                           name)));
+    ReportError(name, code_length, text, length);
 
   result = (struct varlena*)palloc(VARHDRSZ + code_length + 1);
   SET_VARSIZE(result, VARHDRSZ + code_length);
   if (code_length < kShortCode)
     memcpy(VARDATA(result), short_code, code_length);
-  else if (RunJob(r, gbk, text, length, VARDATA(result), code_length + 1) !=
-           code_length)
-    ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR),
-                    errmsg("%s(): the code changed its length", name)));
+  else {
+    /* The result is the one held from the call above, handed over. */
+    const ptrdiff_t again =
+        RunJob(r, gbk, text, length, VARDATA(result), code_length + 1);
+    if (again != code_length)
+      ReportError(name, again < 0 ? again : QORVANE_INTERNAL_ERROR, text,
+                  length);
+  }
   return result;
 }
 
@@ -267,24 +280,24 @@ static const qorvane_query* QueryOf(FunctionCallInfo fcinfo, text* value) {
   if (offset == SIZE_MAX)
     ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY),
                     errmsg("pinyin_match(): out of memory")));
-  if (offset < (size_t)length)
-    ereport(ERROR,
-            (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-             errmsg("pinyin_match(): byte %d of the query (0x%02X) is not an "
-                    "ASCII letter, digit, space or apostrophe",
-                    (int)offset, (unsigned char)in[offset])));
-  ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                  errmsg("pinyin_match(): the query has more than 255 "
-                         "letters and digits")));
+  {
+    char message[QORVANE_DB_MESSAGE_SIZE];
+    qorvane_db_query_problem("pinyin_match", in, length, message,
+                             sizeof message);
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                    errmsg("%s", message)));
+  }
 }
 
 static Datum MatchResult(int matched) {
   if (matched == QORVANE_OUT_OF_MEMORY)
     ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY),
                     errmsg("pinyin_match(): out of memory")));
-  if (matched < 0)
-    ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR),
-                    errmsg("pinyin_match(): the library failed")));
+  if (matched < 0) {
+    char message[QORVANE_DB_MESSAGE_SIZE];
+    qorvane_db_library_failed("pinyin_match", matched, message, sizeof message);
+    ereport(ERROR, (errcode(ERRCODE_INTERNAL_ERROR), errmsg("%s", message)));
+  }
   return BoolGetDatum(matched == 1);
 }
 

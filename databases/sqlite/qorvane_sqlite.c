@@ -23,6 +23,8 @@ SQLITE_EXTENSION_INIT1
 
 #include <qorvane/qorvane_c.h>
 
+#include "DatabaseMessages.h"
+
 #include <stdint.h>
 
 /* Names are short: most codes fit here, longer ones get a buffer of their
@@ -89,10 +91,9 @@ static int ReadReadings(sqlite3_context* context, const char* name,
              ? qorvane_readings_from_name(text, (size_t)length)
              : -1;
   if (*out < 0) {
-    char* message = sqlite3_mprintf(
-        "%s(): readings must be 'legacy', 'phrases', 'names' or 'all'", name);
-    sqlite3_result_error(context, message ? message : name, -1);
-    sqlite3_free(message);
+    char message[QORVANE_DB_MESSAGE_SIZE];
+    qorvane_db_unknown_readings(name, message, sizeof message);
+    sqlite3_result_error(context, message, -1);
     return 0;
   }
   return 1;
@@ -166,18 +167,15 @@ static void Code(sqlite3_context* context, const char* name,
     code_length = job(in, length, what, out, (size_t)code_length + 1);
   }
   if (code_length == QORVANE_INVALID_UTF8) {
-    char* message =
-        sqlite3_mprintf("%s(): the text is not valid UTF-8 at byte %lld", name,
-                        (long long)qorvane_invalid_utf8_offset(in, length));
-    sqlite3_result_error(context, message ? message : name, -1);
-    sqlite3_free(message);
+    char message[QORVANE_DB_MESSAGE_SIZE];
+    qorvane_db_invalid_utf8(name, in, length, NULL, message, sizeof message);
+    sqlite3_result_error(context, message, -1);
   } else if (code_length == QORVANE_OUT_OF_MEMORY) {
     sqlite3_result_error_nomem(context);
   } else if (code_length < 0) {
-    char* message = sqlite3_mprintf(
-        "%s(): the library failed (code page 936 unavailable?)", name);
-    sqlite3_result_error(context, message ? message : name, -1);
-    sqlite3_free(message);
+    char message[QORVANE_DB_MESSAGE_SIZE];
+    qorvane_db_library_failed(name, code_length, message, sizeof message);
+    sqlite3_result_error(context, message, -1);
   } else if (is_blob && !text_result) {
     sqlite3_result_blob64(context, out, (sqlite3_uint64)code_length,
                           SQLITE_TRANSIENT);
@@ -253,7 +251,7 @@ static qorvane_query* ParseQuery(sqlite3_context* context,
   const size_t length = (size_t)sqlite3_value_bytes(value);
   size_t offset = 0;
   qorvane_query* query;
-  char* message;
+  char message[QORVANE_DB_MESSAGE_SIZE];
 
   if (text == NULL) {
     sqlite3_result_error_nomem(context);
@@ -266,16 +264,9 @@ static qorvane_query* ParseQuery(sqlite3_context* context,
     sqlite3_result_error_nomem(context);
     return NULL;
   }
-  message =
-      offset < length
-          ? sqlite3_mprintf("pinyin_match(): byte %lld of the query (0x%02X) "
-                            "is not an ASCII letter, digit, space or "
-                            "apostrophe",
-                            (long long)offset, (unsigned char)text[offset])
-          : sqlite3_mprintf("pinyin_match(): the query has more than 255 "
-                            "letters and digits");
-  sqlite3_result_error(context, message ? message : "pinyin_match()", -1);
-  sqlite3_free(message);
+  qorvane_db_query_problem("pinyin_match", text, length, message,
+                           sizeof message);
+  sqlite3_result_error(context, message, -1);
   return NULL;
 }
 
@@ -311,8 +302,11 @@ static void PinyinMatch(sqlite3_context* context, int argc,
                       : qorvane_match_utf8(in, length, query, 0, NULL, NULL);
   if (matched == QORVANE_OUT_OF_MEMORY)
     sqlite3_result_error_nomem(context);
-  else if (matched < 0)
-    sqlite3_result_error(context, "pinyin_match(): the library failed", -1);
+  else if (matched < 0) {
+    char message[QORVANE_DB_MESSAGE_SIZE];
+    qorvane_db_library_failed("pinyin_match", matched, message, sizeof message);
+    sqlite3_result_error(context, message, -1);
+  }
   else
     sqlite3_result_int(context, matched);
   /* Last, since SQLite may free the query before this returns. */

@@ -17,10 +17,11 @@
  * free or lets an exception through, and all of them may be called from
  * many threads at once. Each thread keeps the memory that it coded a text
  * in for its next call (up to 32 MiB a buffer), and the last result that
- * did not fit the caller's buffer, with a copy of its text: the call that
- * follows with a buffer of the right size for the same text hands that
- * result over without coding the text again. Nothing of this shows but in
- * speed. */
+ * did not fit the caller's buffer, whatever its size, with a copy of its
+ * text: the call that follows with a buffer of the right size for the same
+ * job and the same text hands that result over without coding the text
+ * again, and any other call lets it go. Nothing of this shows but in speed
+ * and in the memory of one text and its result. */
 #ifndef QORVANE_QORVANE_C_H
 #define QORVANE_QORVANE_C_H
 

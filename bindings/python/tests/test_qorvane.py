@@ -309,10 +309,11 @@ def test_search_says_what_is_wrong_and_where(call, error, message):
 
 
 @pytest.mark.parametrize("query, message", [
-    ("bj-ky", "byte 3 of the query is no ASCII letter, digit, space or apostrophe"),
-    ("bj，京", r"byte 3 of the query begins U\+FF0C, which is no hanzi"),
-    ("北京-", "byte 7 of the query is no ASCII letter"),
-    ("b\udcffj", "byte 2 of the query is no UTF-8 character"),
+    ("bj-ky", "^character 3 of the query, '-', is no hanzi, ASCII letter, "
+              "digit, space or apostrophe$"),
+    ("bj，京", r"^character 3 of the query, U\+FF0C, is no hanzi"),
+    ("北京-", r"^character 3 of the query, '-', is no hanzi"),
+    ("b\udcffj", r"^character 2 of the query, U\+DCFF, is no hanzi"),
     ("a" * 256, "the query has more than 255 letters and digits"),
 ])
 def test_a_bad_query_names_the_byte(query, message):

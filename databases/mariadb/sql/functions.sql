@@ -82,3 +82,20 @@ SELECT n, pinyin_match('北京', q) AS matches
 SELECT pinyin_initials(x'D6D0B9FA');
 SELECT pinyin_code(x'41D6D0', 1);
 SELECT pinyin_match(x'D6D0B9FA', 'zg');
+
+-- The declared length of a result holds the longest code: € is one GBK
+-- byte and three of UTF-8, so a code cut to 2 bytes of GBK is up to 6
+-- bytes, whole in a table made from it, a UNION and a GROUP BY.
+CREATE TABLE euro AS SELECT pinyin_code('€€中', 4, 2) AS code;
+SELECT code, LENGTH(code) FROM euro;
+SELECT pinyin_code('€€中', 4, 2) AS code UNION SELECT 'x';
+SELECT pinyin_code(name, 4, 2) AS code, COUNT(*)
+  FROM (SELECT '€€' AS name UNION ALL SELECT '€€中') AS t GROUP BY code;
+DROP TABLE euro;
+
+-- Codes past the 32 MiB a thread keeps are whole: 8,000,000 × 中 in whole
+-- syllables is 40,000,000 bytes; after a 36 MB text the empty text gets
+-- its own empty code.
+SELECT LENGTH(pinyin_code(REPEAT('中', 8000000), 1)) AS whole;
+SELECT LENGTH(pinyin_initials(REPEAT('中', 12000000))) AS initials,
+  QUOTE(pinyin_initials('')) AS empty;

@@ -42,3 +42,14 @@ SELECT pinyin_code('中国', 'full');
 SELECT pinyin_code('中国', 4294967296);
 SELECT pinyin_initials('中', '国');
 SELECT pinyin_code('中国');
+-- Codes past the 32 MiB a backend keeps are whole: 8,000,000 × 中 in whole
+-- syllables is 40,000,000 bytes; after a 36 MB text the empty text gets its
+-- own empty code.
+SELECT length(pinyin_code(repeat('中', 8000000), 1)) AS whole;
+SELECT length(pinyin_initials(repeat('中', 12000000))) AS initials,
+  quote_literal(pinyin_initials('')) AS empty;
+-- The core's work memory is palloc's, in a context of its own that keeps
+-- what a call leaves for the next.
+SELECT length(pinyin_initials(repeat('长重行', 20000), 'all')) AS every_reading;
+SELECT name, parent, total_bytes > 0 AS holds_memory
+  FROM pg_backend_memory_contexts WHERE name = 'qorvane_pinyin';

@@ -47,3 +47,15 @@ SELECT pinyin_code('中国');
 SELECT pinyin_code('中国', 1, 2, 3);
 SELECT pinyin_initials('中', 'phrases', 1);
 SELECT pinyin_code('中国', 1, 2, 'phrases', 5);
+-- Codes past the 32 MiB a thread keeps are whole: 8,000,000 × 中 in whole
+-- syllables is 40,000,000 bytes, also in a stored generated column; and
+-- after a 36 MB text the empty text gets its own empty code.
+SELECT length(pinyin_code(replace(printf('%.*c', 8000000, 'x'), 'x', '中'), 1));
+CREATE TABLE long_names(name TEXT,
+  code TEXT GENERATED ALWAYS AS (pinyin_code(name, 1)) STORED);
+INSERT INTO long_names VALUES (replace(printf('%.*c', 8000000, 'x'), 'x', '中'));
+SELECT length(code), substr(code, 1, 10), substr(code, -5) FROM long_names;
+SELECT length(pinyin_initials(replace(printf('%.*c', 12000000, 'x'), 'x', '中'))),
+  quote(pinyin_initials(''));
+-- The position of a bad byte, from 1.
+SELECT pinyin_code(CAST(X'E4B8AD41FF' AS TEXT), 1);

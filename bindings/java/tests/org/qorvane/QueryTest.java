@@ -99,12 +99,12 @@ class QueryTest {
 
   static Stream<Arguments> badQueries() {
     return Stream.of(
-        Arguments.of("bj-ky", "index 2 of the query, U+002D," + REFUSED),
-        Arguments.of("bj，京", "index 2 of the query, U+FF0C," + REFUSED),
-        Arguments.of("北京-", "index 2 of the query, U+002D," + REFUSED),
-        Arguments.of("𠀀-", "index 2 of the query, U+002D," + REFUSED),
-        Arguments.of("b😀", "index 1 of the query, U+1F600," + REFUSED),
-        Arguments.of("b\uDCFFj", "index 1 of the query, U+DCFF," + REFUSED),
+        Arguments.of("bj-ky", "character 3 of the query, '-'," + REFUSED),
+        Arguments.of("bj，京", "character 3 of the query, U+FF0C," + REFUSED),
+        Arguments.of("北京-", "character 3 of the query, '-'," + REFUSED),
+        Arguments.of("𠀀-", "character 2 of the query, '-'," + REFUSED),
+        Arguments.of("b😀", "character 2 of the query, U+1F600," + REFUSED),
+        Arguments.of("b\uDCFFj", "character 2 of the query, U+DCFF," + REFUSED),
         Arguments.of("a".repeat(256), "the query has more than 255 letters and digits"));
   }
 
