@@ -1,5 +1,6 @@
 #include "PinyinCodeCli.h"
 
+#include "CliOptions.h"
 #include "CsvStream.h"
 #include "DictionaryFile.h"
 #include "Encoding.h"
@@ -29,6 +30,8 @@
 
 namespace qorvane {
 namespace {
+
+using Settings = CliSettings;
 
 constexpr std::string_view kUsage =
     "Usage: pinyincode [OPTIONS] [TEXT...]\n"
@@ -73,41 +76,9 @@ punctuation and symbols are passed over. Spaces and apostrophes in QUERY
 are left out (xi'an is xian, and finds 西安 and 先).
 
 Options:
-  --options N       code with these option bits, 0 to 7
-  --max-len M       cut each result to M bytes, 1 or more (with --options
-                    only; default: no limit)
-  --encoding E      of the input and the output: auto (the default), utf-8,
-                    gbk (also cp936, gb2312), gb18030 or utf-16
-  -i, --input F     read the file F instead of standard input
-  -o, --output F    write the file F instead of standard output
-  --csv             read the input as CSV and add a field to each row
-  --tsv             the same for tab-separated text
-  --column N|NAME   the field to code or search, counted from 1 (default:
-                    1), or with --header the header field of that name
-  --header          the first row names the fields: it gets the added
-                    field's name instead of a code
-  --header-name S   the added field's name in the header (default: 拼音码)
-  --readings M      legacy (default), phrases, names or all, as above
-  --dictionary F    the user's own phrases, before the built-in ones: a line
-                    per phrase, the phrase, a tab, its syllables separated by
-                    spaces (zhong qing, zhong4 qing4 or zhòng qìng; ü as ü, v
-                    or u:); "#" starts a comment. A bad line is named and
-                    nothing is coded (status 2); a phrase given twice takes
-                    its last line, and both lines are named on standard error
-  --dictionary-encoding E
-                    the dictionary's own encoding, whatever --encoding says:
-                    auto (the default: a byte-order mark, else UTF-8 when the
-                    file is valid UTF-8, else GBK), utf-8 or gbk
-  --match Q         print the lines that the pinyin query Q matches
-  --match-start     the match starts at the line's first letter, digit or
-                    hanzi (bj finds 北京烤鸭, not 老北京)
-  --invert-match    print the lines that do not match
-  --count           print only how many lines or rows would be printed
-  --only-matching   print only the matched part of each line, the first
-                    match, with the line's end
-  --version         show the version
-  -h, --help        show this help
-  --                end of options
+)";
+
+constexpr std::string_view kHelpAfterOptions = R"(  --                end of options
 
 TEXT arguments are texts, not files: each is coded and printed on a line of
 its own (pinyincode 中国 prints ZG). To code a file, give it with -i or on
@@ -161,55 +132,6 @@ command line, a header without the field, a line too long for the memory,
 or the input or output failing.
 )";
 
-struct Settings {
-  std::optional<std::int32_t> options;
-  std::optional<std::int32_t> maxLen;
-  Encoding encoding = Encoding::kAuto;
-  bool bigEndian = false; // of UTF-16 without a byte-order mark
-  bool help = false;
-  bool version = false;
-  std::optional<char> csvDelimiter;
-  bool header = false;
-  std::optional<std::string> headerName;
-  std::optional<std::string> column;
-  ReadingMode readings = ReadingMode::kLegacy;
-  std::optional<std::string> dictionary;
-  std::optional<std::string> input, output;
-  std::optional<DictionaryEncoding> dictionaryEncoding;
-  std::vector<std::string> texts;
-  bool readingsGiven = false;
-  std::optional<std::string> match; // the query as given
-  std::optional<MatchQuery> query;  // and parsed
-  bool matchStart = false;
-  bool invertMatch = false;
-  bool count = false;
-  bool onlyMatching = false;
-};
-
-std::optional<std::int32_t> ParseInt32(std::string_view text) {
-  std::int32_t value;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty())
-    return std::nullopt;
-  return value;
-}
-
-// The option that takes a value, by its short or long name; empty if none.
-std::string ValueOption(const std::string& name) {
-  if (name == "-i")
-    return "--input";
-  if (name == "-o")
-    return "--output";
-  for (const char* option :
-       {"--options", "--max-len", "--encoding", "--column", "--header-name",
-        "--readings", "--dictionary", "--dictionary-encoding", "--input",
-        "--output", "--match"})
-    if (name == option)
-      return name;
-  return {};
-}
-
 // Why the search's options do not go together, or empty: --match searches
 // the input and codes nothing, and --only-matching prints part of a line.
 std::string CheckSearch(const Settings& settings) {
@@ -248,114 +170,8 @@ std::string CheckSearch(const Settings& settings) {
 // Parses args into settings; returns an error message, or empty on success.
 std::string ParseArgs(const std::vector<std::string>& args,
                       Settings& settings) {
-  bool onlyTexts = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (onlyTexts || arg.size() < 2 || arg[0] != '-') {
-      settings.texts.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      onlyTexts = true;
-      continue;
-    }
-    if (arg == "-h" || arg == "--help") {
-      settings.help = true;
-      continue;
-    }
-    if (arg == "--version") {
-      settings.version = true;
-      continue;
-    }
-    if (arg == "--csv" || arg == "--tsv") {
-      const char delimiter = arg == "--csv" ? ',' : '\t';
-      if (settings.csvDelimiter && *settings.csvDelimiter != delimiter)
-        return "--csv and --tsv exclude each other";
-      settings.csvDelimiter = delimiter;
-      continue;
-    }
-    if (arg == "--header") {
-      settings.header = true;
-      continue;
-    }
-    if (bool* flag = arg == "--match-start"     ? &settings.matchStart
-                     : arg == "--invert-match"  ? &settings.invertMatch
-                     : arg == "--count"         ? &settings.count
-                     : arg == "--only-matching" ? &settings.onlyMatching
-                                                : nullptr) {
-      *flag = true;
-      continue;
-    }
-    std::string given = arg, value;
-    const std::size_t equals = arg.find('=');
-    const bool inlineValue = equals != std::string::npos && arg[1] == '-';
-    if (inlineValue) {
-      given = arg.substr(0, equals);
-      value = arg.substr(equals + 1);
-    }
-    const std::string name = ValueOption(given);
-    if (name.empty())
-      return "unknown option '" + given + "'";
-    if (!inlineValue) {
-      if (i + 1 == args.size())
-        return "option '" + given + "' needs a value";
-      value = args[++i];
-    }
-    if (name == "--encoding") {
-      const std::optional<Encoding> encoding =
-          EncodingFromName(value, settings.bigEndian);
-      if (!encoding)
-        return "--encoding must be auto, utf-8, gbk, gb18030 or utf-16, not '" +
-               value + "'";
-      settings.encoding = *encoding;
-      continue;
-    }
-    if (name == "--readings") {
-      const std::optional<ReadingMode> mode = ReadingModeFromName(value);
-      if (!mode)
-        return "--readings must be legacy, phrases, names or all, not '" +
-               value + "'";
-      settings.readings = *mode;
-      settings.readingsGiven = true;
-      continue;
-    }
-    if (name == "--dictionary") {
-      settings.dictionary = value;
-      continue;
-    }
-    if (name == "--match") {
-      settings.match = value;
-      continue;
-    }
-    if (name == "--input" || name == "--output") {
-      if (value.empty())
-        return name + " needs a file name";
-      (name == "--input" ? settings.input : settings.output) = value;
-      continue;
-    }
-    if (name == "--dictionary-encoding") {
-      settings.dictionaryEncoding = DictionaryEncodingFromName(value);
-      if (!settings.dictionaryEncoding)
-        return "--dictionary-encoding must be auto, utf-8 or gbk, not '" +
-               value + "'";
-      continue;
-    }
-    if (name == "--column" || name == "--header-name") {
-      (name == "--column" ? settings.column : settings.headerName) = value;
-      continue;
-    }
-    const std::optional<std::int32_t> number = ParseInt32(value);
-    if (name == "--options") {
-      if (!number || *number < 0 || *number > 7)
-        return "--options needs a number from 0 to 7, not '" + value + "'";
-      settings.options = number;
-    } else {
-      if (!number || *number < 1)
-        return "--max-len needs a number from 1 to 2147483647, not '" + value +
-               "'";
-      settings.maxLen = number;
-    }
-  }
+  if (std::string error = ParseCliOptions(args, settings); !error.empty())
+    return error;
   std::string error = CheckSearch(settings);
   if (!error.empty())
     return error;
@@ -571,6 +387,8 @@ StreamResult SearchInput(const Settings& settings, CsvSettings csv,
   return MatchCsvStream(match, csv, stream, in, out, err);
 }
 
+std::string Untranslated(std::string_view text) { return std::string(text); }
+
 } // namespace
 
 int RunCli(const std::vector<std::string>& args, std::istream& in,
@@ -586,7 +404,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
   }
   if (settings.help || settings.version) {
     if (settings.help)
-      out << kUsage << kHelp;
+      out << kUsage << kHelp << HelpOptionList(Untranslated)
+          << kHelpAfterOptions;
     else
       out << "pinyincode " << QORVANE_VERSION << '\n';
     return out.flush() ? 0 : 1;
