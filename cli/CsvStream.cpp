@@ -110,10 +110,18 @@ std::string FindColumn(CsvCoder& coder) {
   return {};
 }
 
-void AppendRowWithField(std::string_view fields, std::string_view field,
-                        std::string_view lineEnd, char delimiter,
+// A row shorter than the header gets empty fields up to the header's
+// width, so that its code stands under the added field's name; a longer
+// row gets it after its last field, since the fields past the header's
+// belong to the row.
+void AppendRowWithField(const CsvCoder& coder, std::string_view fields,
+                        std::string_view field, std::string_view lineEnd,
                         std::string& out) {
+  const char delimiter = coder.csv.delimiter;
   out += fields;
+  if (coder.csv.header && coder.number > 1 &&
+      coder.fields < coder.headerFields.size())
+    out.append(coder.headerFields.size() - coder.fields, delimiter);
   out += delimiter;
   AppendCsvField(field, delimiter, out);
   out += lineEnd;
@@ -166,20 +174,19 @@ std::string WriteRow(CsvCoder& coder, std::size_t lineEnd) {
   const std::string_view row(coder.row);
   const std::string_view fields = row.substr(0, row.size() - lineEnd);
   const std::string_view end = row.substr(fields.size());
-  const char delimiter = coder.csv.delimiter;
   std::string& out = coder.output.buffer;
   if (IsHeader(coder)) {
     std::string why = FindColumn(coder);
     if (!why.empty())
       return why;
     if (!coder.match)
-      AppendRowWithField(fields, coder.csv.headerName, end, delimiter, out);
+      AppendRowWithField(coder, fields, coder.csv.headerName, end, out);
     else if (!coder.match->count)
       AppendRowAsRead(coder); // the header is kept
   } else if (coder.match) {
     SearchRow(coder);
   } else if (coder.fields <= coder.column) {
-    AppendRowWithField(fields, {}, end, delimiter, out);
+    AppendRowWithField(coder, fields, {}, end, out);
     Refuse(coder.output, "row", coder.number,
            "no field " + std::to_string(coder.column + 1) +
                ", its code left empty");
@@ -187,9 +194,9 @@ std::string WriteRow(CsvCoder& coder, std::size_t lineEnd) {
     coder.code.clear();
     if (AppendTextCode(coder.settings, coder.value, coder.code, coder.gbk,
                        coder.gbkCode)) {
-      AppendRowWithField(fields, coder.code, end, delimiter, out);
+      AppendRowWithField(coder, fields, coder.code, end, out);
     } else {
-      AppendRowWithField(fields, {}, end, delimiter, out);
+      AppendRowWithField(coder, fields, {}, end, out);
       Refuse(coder.output, "row", coder.number,
              "field " + std::to_string(coder.column + 1) + ": " +
                  DecodeError(coder.settings,

@@ -107,7 +107,10 @@ them: quoted fields, doubled quotes, line breaks inside quotes, CR LF or LF
 rows; text after a field's closing quote still belongs to the field
 ("特价"苹果 is 特价苹果), and a quote inside an unquoted field is text. Each
 row is written back as it was with one more field at its end: the code of
-field N, quoted when it must be. A row without field N, or whose field
+field N, quoted when it must be. With --header, a row with fewer fields
+than the header first gets empty ones up to the header's width, so that
+its code stands under the added field's name; a row with more fields gets
+its code after its last one. A row without field N, or whose field
 cannot be coded, gets an empty field and is named; a row whose quote is
 still open at the end of the input is written unchanged and named. A blank
 line is a row of one empty field. A header name is matched as it is, or
