@@ -1,5 +1,7 @@
 #include "CsvStream.h"
 
+#include "InputEvidence.h"
+
 #include <qorvane/CodePage936.h>
 
 #include <istream>
@@ -35,6 +37,8 @@ struct CsvCoder {
   const MatchSettings* match = nullptr; // searching, not coding: --match
   std::uint64_t selected = 0;           // rows the search selected
   bool markHeld = false; // the byte-order mark, until a searched row is written
+  bool refuseUtf8Rows = false; // GBK found by the choice: see StreamSettings
+  bool nameGbkRows = false;    // UTF-8 found so
 };
 
 bool IsHeader(const CsvCoder& coder) {
@@ -190,6 +194,12 @@ std::string WriteRow(CsvCoder& coder, std::size_t lineEnd) {
     Refuse(coder.output, "row", coder.number,
            "no field " + std::to_string(coder.column + 1) +
                ", its code left empty");
+  } else if (coder.refuseUtf8Rows && LooksLikeUtf8Line(coder.value)) {
+    AppendRowWithField(coder, fields, {}, end, out);
+    Refuse(coder.output, "row", coder.number,
+           "field " + std::to_string(coder.column + 1) +
+               ": it reads as UTF-8, the input as GBK (its majority), its "
+               "code left empty");
   } else {
     coder.code.clear();
     if (AppendTextCode(coder.settings, coder.value, coder.code, coder.gbk,
@@ -201,6 +211,9 @@ std::string WriteRow(CsvCoder& coder, std::size_t lineEnd) {
              "field " + std::to_string(coder.column + 1) + ": " +
                  DecodeError(coder.settings,
                              FindInvalidUtf8(coder.value) + 1) +
+                 (coder.nameGbkRows && ReadsAsGbk(coder.value)
+                      ? " (it reads as GBK, the input as UTF-8)"
+                      : "") +
                  ", its code left empty");
     }
   }
@@ -400,6 +413,8 @@ StreamResult CodeCsvStream(const CodeSettings& settings, const CsvSettings& csv,
   StreamInput source{in, stream};
   output.hint = stream.hint;
   CsvCoder coder{settings, csv, output, FirstColumn(csv)};
+  coder.refuseUtf8Rows = stream.refuseUtf8Lines;
+  coder.nameGbkRows = stream.nameGbkLines;
   if (const std::optional<StreamResult> stopped =
           ReadInput(coder, stream, source))
     return *stopped;

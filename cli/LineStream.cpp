@@ -1,5 +1,6 @@
 #include "LineStream.h"
 
+#include "InputEvidence.h"
 #include "Platform.h"
 
 #include <qorvane/CodePage936.h>
@@ -18,6 +19,7 @@ namespace {
 
 struct LineCoder {
   const CodeSettings& settings;
+  const StreamSettings& stream;
   StreamOutput& output;
   std::string gbk, gbkCode, scratch; // reused from block to block
   std::uint64_t line = 1;            // the line that the next byte is in
@@ -58,6 +60,20 @@ void LeaveOut(LineCoder& coder, const std::string& why, bool ended) {
 constexpr const char* kLineBreakInCode =
     "its code holds a line break (a code of row 0xA3 kept as LF)";
 
+// A line of UTF-8 in GBK input, two exports pasted together: coded as GBK
+// it would give a believable wrong code.
+constexpr const char* kUtf8InGbk =
+    "the line reads as UTF-8, the input as GBK (its majority)";
+
+// Whether a line of text is UTF-8 in GBK input; a line that a block cuts
+// is judged by its piece in the block.
+bool HasUtf8Line(std::string_view text) {
+  while (!text.empty())
+    if (LooksLikeUtf8Line(TakeLine(text).text))
+      return true;
+  return false;
+}
+
 bool MayCodeLineBreaks(const CodeSettings& settings) {
   return !settings.options || (*settings.options & pcKeepAll);
 }
@@ -87,7 +103,14 @@ void CodeEachLine(LineCoder& coder, std::string_view text) {
                           coder.gbk, coder.gbkCode)) {
         const std::uint64_t at =
             coder.lineStart + FindInvalidUtf8(line.text) + 1;
-        LeaveOut(coder, DecodeError(coder.settings, at), ended);
+        const bool gbk = coder.stream.nameGbkLines && ReadsAsGbk(line.text);
+        LeaveOut(coder,
+                 DecodeError(coder.settings, at) +
+                     (gbk ? " (the line reads as GBK, the input as UTF-8)" : ""),
+                 ended);
+        output.buffer += line.end;
+      } else if (coder.stream.refuseUtf8Lines && LooksLikeUtf8Line(line.text)) {
+        LeaveOut(coder, kUtf8InGbk, ended);
         output.buffer += line.end;
       } else if (coder.scratch.find('\n') != std::string::npos) {
         LeaveOut(coder, kLineBreakInCode, ended);
@@ -125,6 +148,8 @@ void CodeBlock(LineCoder& coder, std::string_view text) {
   const CodeSettings& settings = coder.settings;
   StreamOutput& output = coder.output;
   const std::size_t mark = output.buffer.size();
+  if (settings.gbk && coder.stream.refuseUtf8Lines && HasUtf8Line(text))
+    return CodeEachLine(coder, text);
   try {
     if (settings.gbk) {
       if (CodesLineByLine(settings))
@@ -209,7 +234,7 @@ StreamResult CodeLineStream(const CodeSettings& settings,
   StreamOutput output{out, err, stream.utf16, stream.bigEndian};
   StreamInput source{in, stream};
   output.hint = stream.hint;
-  LineCoder coder{settings, output, {}, {}, {}};
+  LineCoder coder{settings, stream, output, {}, {}, {}};
   const std::size_t block = stream.blockSize;
   std::string input;            // the part of a line carried over, then a block
   std::size_t kept = 0;         // how many bytes of input are carried over

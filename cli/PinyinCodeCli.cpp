@@ -4,6 +4,7 @@
 #include "CsvStream.h"
 #include "DictionaryFile.h"
 #include "Encoding.h"
+#include "InputEvidence.h"
 #include "LineStream.h"
 #include "MatchStream.h"
 #include "OutputFile.h"
@@ -13,6 +14,7 @@
 #include <qorvane/CodePage936.h>
 #include <qorvane/Match.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -327,11 +329,60 @@ StreamResult CodeTexts(const Settings& settings,
   return Finish(output, "arguments");
 }
 
+// The name of the input in messages.
+std::string InputName(const Settings& settings) {
+  return settings.input ? *settings.input : "standard input";
+}
+
+// The characters of the start that are more than ASCII, in its encoding.
+std::string NonAscii(const CodeSettings& code, std::string_view start) {
+  std::string chars;
+  for (std::size_t pos = 0; pos < start.size();) {
+    const std::size_t length =
+        code.gbk ? Gb18030CharLength(start, pos) : std::size_t(1);
+    if (length > 1 || static_cast<unsigned char>(start[pos]) >= 0x80)
+      chars.append(start.substr(pos, length));
+    pos += length;
+  }
+  return chars;
+}
+
+// Whether the start, read in the chosen encoding, holds characters past
+// ASCII and none of them gives a letter: no hanzi as it is read, which
+// codes every line to nothing but its ASCII.
+bool CodesToNothing(const CodeSettings& code, std::string_view start) {
+  CodeSettings initials = code;
+  initials.options.reset();
+  initials.readings = ReadingMode::kLegacy;
+  initials.dictionary = nullptr;
+  initials.maxLen = std::numeric_limits<std::int32_t>::max();
+  const std::string chars = NonAscii(code, start);
+  std::string result, gbk, gbkCode;
+  return chars.size() >= 4 &&
+         AppendTextCode(initials, chars, result, gbk, gbkCode) &&
+         std::none_of(result.begin(), result.end(), [](char c) {
+           return c >= 'A' && c <= 'Z';
+         });
+}
+
+constexpr std::string_view EncodingName(Encoding encoding) {
+  switch (encoding) {
+  case Encoding::kUtf8:
+    return "UTF-8";
+  case Encoding::kUtf16:
+    return "UTF-16";
+  default:
+    return "GBK";
+  }
+}
+
 // Reads the start of the input and chooses its encoding: the settings of
-// the stream; code gets those of the text.
+// the stream; code gets those of the text. An input that is no text, or
+// text in an encoding that the command does not code, is refused here,
+// before anything is written: refused gets the exit status then.
 StreamSettings StartInput(const Settings& settings, std::istream& in,
                           std::ostream& err, bool interactive,
-                          CodeSettings& code) {
+                          CodeSettings& code, int& refused) {
   StreamSettings stream;
   stream.interactive = interactive;
   if (!interactive)
@@ -341,6 +392,39 @@ StreamSettings StartInput(const Settings& settings, std::istream& in,
   stream.utf16 = encoding.encoding == Encoding::kUtf16;
   stream.bigEndian = encoding.bigEndian;
   code = GetCodeSettings(settings, encoding);
+  const int failed = settings.match ? 2 : 1;
+  const std::string name = InputName(settings);
+  const bool chosen = settings.encoding == Encoding::kAuto;
+  if (const std::optional<NotText> notText =
+          FindNotText(stream.ahead, stream.utf16 || (code.gbk && !chosen))) {
+    err << "pinyincode: " << name << ": " << notText->what
+        << "; nothing was coded: " << notText->hint << '\n';
+    refused = failed;
+    return stream;
+  }
+  if (chosen && encoding.encoding == Encoding::kGb18030) {
+    if (const std::optional<ForeignEncoding> foreign =
+            FindForeignEncoding(stream.ahead)) {
+      err << "pinyincode: " << name << ": the text reads as "
+          << foreign->name << " (" << foreign->language
+          << "), which pinyincode does not code; nothing was coded. Turn it "
+             "into UTF-8 first:\n  "
+          << ConvertCommandLine(foreign->iconvName, foreign->codePage,
+                                settings.input.value_or("FILE"))
+          << "\nor give --encoding gbk to code it as GBK all the same\n";
+      refused = failed;
+      return stream;
+    }
+  }
+  stream.refuseUtf8Lines = chosen && code.gbk;
+  stream.nameGbkLines = chosen && encoding.encoding == Encoding::kUtf8;
+  if (!settings.match && !stream.utf16 && CodesToNothing(code, stream.ahead))
+    err << "pinyincode: warning: " << name << " is read as "
+        << EncodingName(encoding.encoding)
+        << ", in which its first characters past ASCII are no hanzi, so that "
+           "they give no code"
+        << (chosen ? "; if it is in another encoding, give --encoding" : "")
+        << '\n';
   return stream;
 }
 
@@ -364,8 +448,11 @@ StreamResult CodeInput(const Settings& settings, CsvSettings csv,
                        const UserDictionary* dictionary, std::istream& in,
                        std::ostream& out, std::ostream& err, bool interactive) {
   CodeSettings code;
+  int refused = 0;
   const StreamSettings stream =
-      StartInput(settings, in, err, interactive, code);
+      StartInput(settings, in, err, interactive, code, refused);
+  if (refused != 0)
+    return {refused, false};
   code.dictionary = dictionary;
   if (!settings.csvDelimiter)
     return CodeLineStream(code, stream, in, out, err);
@@ -381,8 +468,11 @@ StreamResult SearchInput(const Settings& settings, CsvSettings csv,
   MatchSettings match{
       *settings.query, settings.matchStart ? kMatchAtStart : kMatchAnywhere,
       settings.invertMatch, settings.count, settings.onlyMatching};
+  int refused = 0;
   const StreamSettings stream =
-      StartInput(settings, in, err, interactive, match.text);
+      StartInput(settings, in, err, interactive, match.text, refused);
+  if (refused != 0)
+    return {refused, false};
   if (!settings.csvDelimiter)
     return MatchLineStream(match, stream, in, out, err);
   if (!NamesInDataEncoding(match.text, csv, err))
@@ -456,6 +546,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
           ? CodeInput(settings, csv, words, *input, *output, err, interactive)
           : CodeTexts(settings, words, *output, err);
 
+  // Closed before the output replaces a file, which may be the input
+  // itself (-i F -o F): Windows renames nothing over an open file.
+  inputFile.close();
   if (settings.output) {
     const bool keep = result.complete && result.status != 2;
     if (!CloseOutputFile(outputFile, keep, error)) {
@@ -464,7 +557,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
       return failed;
     }
     if (!keep && !outputFile.tempPath.empty())
-      err << "pinyincode: " << *settings.output << " is left as it was\n";
+      err << "pinyincode: " << *settings.output
+          << (outputFile.existed ? " is left as it was\n"
+                                 : " is not written\n");
   }
   return result.status;
 }

@@ -201,6 +201,35 @@ bool IsDevicePath(const std::string& utf8Path) {
          stem[3] >= '1' && stem[3] <= '9';
 }
 
+std::string ConvertCommandLine(std::string_view, int codePage,
+                               const std::string& utf8Path) {
+  // PowerShell reads the code page through .NET and writes UTF-8 with a
+  // byte-order mark, which the command and Excel both read.
+  const std::size_t slash = utf8Path.find_last_of("/\\");
+  const std::size_t dot = utf8Path.rfind('.');
+  const bool extension = dot != std::string::npos && dot > 0 &&
+                         (slash == std::string::npos || dot > slash + 1);
+  const std::string converted =
+      extension ? utf8Path.substr(0, dot) + "-utf8" + utf8Path.substr(dot)
+                : utf8Path + "-utf8";
+  std::string quoted, convertedQuoted;
+  for (const char c : utf8Path)
+    quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  for (const char c : converted)
+    convertedQuoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return "powershell -Command \"[IO.File]::WriteAllText('" + convertedQuoted +
+         "', [IO.File]::ReadAllText('" + quoted +
+         "', [Text.Encoding]::GetEncoding(" + std::to_string(codePage) +
+         ")), [Text.Encoding]::UTF8)\"";
+}
+
+bool MayWriteFile(const std::string& utf8Path) {
+  // The read-only attribute, which the rename would ignore.
+  const DWORD attributes = GetFileAttributesW(WideFromUtf8(utf8Path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 std::string CreateUniqueFile(const std::string& utf8Prefix) {
   std::random_device random;
   static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";

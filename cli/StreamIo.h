@@ -21,6 +21,11 @@ struct StreamSettings {
   std::string hint{};  // what to suggest if many lines are refused
   bool utf16 = false;
   bool bigEndian = false; // of UTF-16
+  // GBK found by the encoding's choice: a line or row of UTF-8 in it (two
+  // exports pasted together) is named and left uncoded, not misread.
+  bool refuseUtf8Lines = false;
+  // UTF-8 found so: a line that is not UTF-8 but reads as GBK says so.
+  bool nameGbkLines = false;
 };
 
 /// Where a stream reads from, and what it keeps between reads.

@@ -55,9 +55,11 @@ printf '中国\n' | "$pinyincode" --match zg >/dev/full 2>"$work/err"
 status=$?
 check "search: full disk is status 2 and a message" [ "$status" -eq 2 -a -s "$work/err" ]
 
-# NUL bytes are text, in both encodings.
-actual=$(printf 'a\0中\n' | "$pinyincode" | od -An -c | tr -s ' ')
-check "NUL kept" [ "$actual" = " a \\0 Z \\n" ]
+# A NUL byte is no text (a program, a database): refused before anything
+# is written; in GBK asked for by name every byte but LF is text.
+actual=$(printf 'a\0中\n' | "$pinyincode" 2>"$work/err" | od -An -c | tr -s ' ')
+check "NUL refused, nothing written" [ -z "$actual" ]
+check "NUL refused, named" grep -q 'byte 2 is NUL' "$work/err"
 actual=$(printf 'a\0\326\320\n' | "$pinyincode" --encoding gbk | od -An -c | tr -s ' ')
 check "NUL kept in gbk" [ "$actual" = " a \\0 Z \\n" ]
 
@@ -116,7 +118,7 @@ printf '\357\273\277编号,名称\r\n1,"苹果,红"\r\n2\r\n3,"香""蕉"\r\n' >"
 "$pinyincode" --csv --header --column 名称 <"$work/goods.csv" >"$work/out" 2>"$work/err"
 status=$?
 check "CSV: status 1 for the short row" [ "$status" -eq 1 ]
-check "CSV: rows coded, short row with an empty code" [ "$(cat "$work/out")" = "$(printf '\357\273\277编号,名称,拼音码\r\n1,"苹果,红","PG,H"\r\n2,\r\n3,"香""蕉","X""J"\r\n')" ]
+check "CSV: rows coded, short row with an empty code" [ "$(cat "$work/out")" = "$(printf '\357\273\277编号,名称,拼音码\r\n1,"苹果,红","PG,H"\r\n2,,\r\n3,"香""蕉","X""J"\r\n')" ]
 check "CSV: short row named" [ "$(cat "$work/err")" = "pinyincode: row 3: no field 2, its code left empty" ]
 
 # From a terminal, each line is written as soon as it is read. Wine makes a
