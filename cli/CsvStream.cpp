@@ -362,6 +362,14 @@ ReadInput(CsvCoder& coder, const StreamSettings& stream, StreamInput& source) {
                "matching");
         if (!IsHeader(coder))
           SelectRow(coder, false);
+      } else if (source.oddLastByte >= 0 && !coder.match &&
+                 coder.row.ends_with('\xFF')) {
+        // Its bytes as they came, the odd one last, without a code.
+        coder.row.pop_back();
+        output.buffer += coder.row;
+        output.rawEnd = std::string(1, static_cast<char>(source.oddLastByte));
+        Refuse(output, "row", coder.number,
+               std::string(kOddLastByte) + ", written as it was, without a code");
       } else if (coder.state == FieldState::kQuoted) {
         // Everything after the quote is the field: the row goes out as it
         // came, since no field can be added after it.

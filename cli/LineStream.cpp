@@ -21,6 +21,7 @@ struct LineCoder {
   const CodeSettings& settings;
   const StreamSettings& stream;
   StreamOutput& output;
+  const StreamInput* source = nullptr; // for how the input ended
   std::string gbk, gbkCode, scratch; // reused from block to block
   std::uint64_t line = 1;            // the line that the next byte is in
   std::uint64_t lineStart = 0;       // how many bytes of it were coded already
@@ -104,9 +105,14 @@ void CodeEachLine(LineCoder& coder, std::string_view text) {
         const std::uint64_t at =
             coder.lineStart + FindInvalidUtf8(line.text) + 1;
         const bool gbk = coder.stream.nameGbkLines && ReadsAsGbk(line.text);
+        const bool odd = !ended && coder.source->oddLastByte >= 0 &&
+                         line.text.ends_with('\xFF') &&
+                         FindInvalidUtf8(line.text) + 1 == line.text.size();
         LeaveOut(coder,
-                 DecodeError(coder.settings, at) +
-                     (gbk ? " (the line reads as GBK, the input as UTF-8)" : ""),
+                 odd ? std::string(kOddLastByte)
+                     : DecodeError(coder.settings, at) +
+                           (gbk ? " (the line reads as GBK, the input as UTF-8)"
+                                : ""),
                  ended);
         output.buffer += line.end;
       } else if (coder.stream.refuseUtf8Lines && LooksLikeUtf8Line(line.text)) {
@@ -234,7 +240,7 @@ StreamResult CodeLineStream(const CodeSettings& settings,
   StreamOutput output{out, err, stream.utf16, stream.bigEndian};
   StreamInput source{in, stream};
   output.hint = stream.hint;
-  LineCoder coder{settings, stream, output, {}, {}, {}};
+  LineCoder coder{settings, stream, output, &source, {}, {}, {}};
   const std::size_t block = stream.blockSize;
   std::string input;            // the part of a line carried over, then a block
   std::size_t kept = 0;         // how many bytes of input are carried over

@@ -69,6 +69,8 @@ std::size_t ReadBlock(StreamInput& input, char* data, std::size_t size) {
     input.raw.resize(input.settings.blockSize);
     const std::size_t count =
         ReadRaw(input, input.raw.data(), input.raw.size());
+    if (count == 0 && input.carry.size() == 1)
+      input.oddLastByte = static_cast<unsigned char>(input.carry[0]);
     AppendUtf8FromUtf16(std::string_view(input.raw.data(), count),
                         input.settings.bigEndian, count == 0, input.carry,
                         input.decoded);
@@ -107,6 +109,9 @@ bool WriteOutStart(StreamOutput& output, std::size_t size, bool flush,
   errno = 0;
   if (!bytes.empty())
     output.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (atEnd && !output.rawEnd.empty())
+    output.out.write(output.rawEnd.data(),
+                     static_cast<std::streamsize>(output.rawEnd.size()));
   output.buffer.erase(0, size);
   if (flush)
     output.out.flush();

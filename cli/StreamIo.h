@@ -36,6 +36,9 @@ struct StreamInput {
   std::string raw{}, carry{}, decoded{}; // of UTF-16
   std::size_t decodedTaken = 0;
   int error = 0; // the system's reason when a read failed
+  // UTF-16 that ends inside a character, an odd last byte: the byte, which
+  // reaches the coders as 0xFF, no UTF-8; -1 for none.
+  int oddLastByte = -1;
 };
 
 /// Where the output goes: coded bytes gather in buffer and are written in
@@ -54,7 +57,13 @@ struct StreamOutput {
   std::uint64_t refused = 0; // lines or rows refused, named or not
   std::string hint{};          // what the summary suggests, if anything
   std::string carry{}, encoded{}; // of UTF-16
+  std::string rawEnd{}; // written as it is after the rest: an odd last byte
 };
+
+/// The message for a line or row that the end of UTF-16 input cuts inside
+/// a character.
+inline constexpr std::string_view kOddLastByte =
+    "the input ends inside a UTF-16 character (an odd last byte)";
 
 /// What a stream gives back: the exit status, and whether every line or
 /// row of the input has its line or row in the output.
