@@ -50,16 +50,16 @@ constexpr Magic kMagics[] = {
      "code its text in SQLite with the qorvane extension, or export it as CSV"},
 };
 
-// How UTF-16 without a byte-order mark shows: a NUL for nearly every
-// other byte, at even places (big-endian ASCII) or at odd ones.
+// How UTF-16 without a byte-order mark shows: its ASCII (digits, commas,
+// line ends) has a NUL at even places (big-endian) or at odd ones, and
+// hardly ever at the others; hanzi have none.
 bool LooksLikeUtf16(std::string_view start, bool& bigEndian) {
   std::size_t even = 0, odd = 0;
   for (std::size_t pos = 0; pos < start.size(); ++pos)
     if (start[pos] == '\0')
       ++(pos % 2 == 0 ? even : odd);
   bigEndian = even > odd;
-  return std::max(even, odd) >= 2 && std::max(even, odd) * 3 >= start.size() &&
-         std::min(even, odd) * 4 <= std::max(even, odd);
+  return std::max(even, odd) >= 2 && std::min(even, odd) * 8 <= std::max(even, odd);
 }
 
 // Pairs of the start read as GBK, by the rows of GB 2312 and GBK they fall
@@ -67,8 +67,8 @@ bool LooksLikeUtf16(std::string_view start, bool& bigEndian) {
 struct GbkRows {
   std::size_t hanzi = 0;     // GB 2312 hanzi, rows 0xB0 to 0xF7
   std::size_t korean = 0;    // of them, in rows 0xB0 to 0xC8
-  std::size_t common = 0;    // punctuation, rows 0xA1 to 0xA3
-  std::size_t odd = 0;       // kana, Greek, box drawing, GBK's extensions
+  std::size_t common = 0;    // punctuation, rows 0xA1 to 0xA3, box drawing
+  std::size_t odd = 0;       // kana, Greek, Cyrillic, GBK's extensions
   std::size_t broken = 0;    // bytes that are no GBK
 };
 
@@ -95,8 +95,9 @@ GbkRows CountGbkRows(std::string_view text, bool whole = false) {
     if (lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1) {
       ++rows.hanzi;
       rows.korean += lead <= 0xC8;
-    } else if (lead >= 0xA1 && lead <= 0xA3 && trail >= 0xA1) {
-      ++rows.common;
+    } else if (((lead >= 0xA1 && lead <= 0xA3) || lead == 0xA9) &&
+               trail >= 0xA1) {
+      ++rows.common; // and the box drawing of tables in text
     } else {
       ++rows.odd;
     }
@@ -195,8 +196,12 @@ std::optional<ForeignEncoding> FindForeignEncoding(std::string_view start) {
   if (rows.broken == 0 && rows.odd * 10 <= pairs && rows.hanzi >= 32 &&
       (rows.hanzi - rows.korean) * 25 < rows.hanzi)
     return kEucKr;
-  // GBK reads well: Chinese text, whatever else might read it.
-  if ((rows.odd + rows.broken) * 4 <= pairs + rows.broken)
+  // GBK reads well: Chinese text, whatever else might read it. Two fifths
+  // of odd pairs or more: none of 3,000 lines of Debian's fortunes-zh in
+  // GBK, each on its own (a quarter: 2 of them, an old poem of rare hanzi,
+  // 薄言袺之, and ¯\_(ツ)_/¯); 978 of 1,000 of them in Big5.
+  const std::size_t strange = rows.odd + rows.broken;
+  if (strange < 2 || strange * 5 <= (pairs + rows.broken) * 2)
     return std::nullopt;
   const PairFit big5 = FitPairs(
       start, [](unsigned b) { return b >= 0xA1 && b <= 0xF9; },

@@ -334,31 +334,59 @@ std::string InputName(const Settings& settings) {
   return settings.input ? *settings.input : "standard input";
 }
 
-// The characters of the start that are more than ASCII, in its encoding.
-std::string NonAscii(const CodeSettings& code, std::string_view start) {
+// The characters of the start that look like hanzi in another encoding
+// read as this one: in UTF-8 the two-byte sequences that GBK pairs make
+// (Latin letters past U+00BF, Greek, Cyrillic) and the CJK characters; in GBK the pairs
+// of the hanzi rows and of GBK's extensions, not the punctuation and box
+// drawing of rows 0xA1 to 0xA9. count gets how many.
+std::string HanziLooking(const CodeSettings& code, std::string_view start,
+                         std::size_t& count) {
   std::string chars;
+  count = 0;
   for (std::size_t pos = 0; pos < start.size();) {
-    const std::size_t length =
-        code.gbk ? Gb18030CharLength(start, pos) : std::size_t(1);
-    if (length > 1 || static_cast<unsigned char>(start[pos]) >= 0x80)
+    const auto lead = static_cast<unsigned char>(start[pos]);
+    std::size_t length = 1;
+    bool looks = false;
+    if (code.gbk) {
+      length = Gb18030CharLength(start, pos);
+      const auto trail =
+          length > 1 ? static_cast<unsigned char>(start[pos + 1]) : 0;
+      looks = length > 1 && (lead >= 0xB0 || lead < 0xA1 || trail < 0xA1);
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      looks = lead > 0xC2; // not U+0080 to U+00BF: no-break space, ¯, °
+
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      looks = lead >= 0xE3 && lead <= 0xE9; // U+3000 to U+9FFF
+    } else if (lead >= 0xF0) {
+      length = 4;
+    }
+    length = std::min(length, start.size() - pos);
+    if (looks) {
       chars.append(start.substr(pos, length));
+      ++count;
+    }
     pos += length;
   }
   return chars;
 }
 
-// Whether the start, read in the chosen encoding, holds characters past
-// ASCII and none of them gives a letter: no hanzi as it is read, which
-// codes every line to nothing but its ASCII.
+// Whether the start, read in the chosen encoding, holds characters that
+// look like hanzi read in another one, and none of them gives a letter:
+// as it is read, it codes every line to nothing but its ASCII.
 bool CodesToNothing(const CodeSettings& code, std::string_view start) {
+  if (!code.gbk && !LooksLikeUtf8(start))
+    return false; // its lines are named as they are refused
   CodeSettings initials = code;
   initials.options.reset();
   initials.readings = ReadingMode::kLegacy;
   initials.dictionary = nullptr;
   initials.maxLen = std::numeric_limits<std::int32_t>::max();
-  const std::string chars = NonAscii(code, start);
+  std::size_t count = 0;
+  const std::string chars = HanziLooking(code, start, count);
   std::string result, gbk, gbkCode;
-  return chars.size() >= 4 &&
+  return count >= 3 &&
          AppendTextCode(initials, chars, result, gbk, gbkCode) &&
          std::none_of(result.begin(), result.end(), [](char c) {
            return c >= 'A' && c <= 'Z';
@@ -421,8 +449,8 @@ StreamSettings StartInput(const Settings& settings, std::istream& in,
   if (!settings.match && !stream.utf16 && CodesToNothing(code, stream.ahead))
     err << "pinyincode: warning: " << name << " is read as "
         << EncodingName(encoding.encoding)
-        << ", in which its first characters past ASCII are no hanzi, so that "
-           "they give no code"
+        << ", in which its first characters past ASCII are no hanzi with a "
+           "reading, so that they give no code"
         << (chosen ? "; if it is in another encoding, give --encoding" : "")
         << '\n';
   return stream;
