@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 
 #include "DictionaryFile.h"
+#include "Messages.h"
 
 #include <charconv>
 #include <cstdint>
@@ -260,10 +261,10 @@ std::string ParseCliOptions(const std::vector<std::string>& args,
     }
     const CliOption* option = FindOption(given);
     if (!option || (inlineValue && option->value.empty()))
-      return "unknown option '" + (option ? arg : given) + "'";
+      return Format(Tr("unknown option '%s'"), {option ? arg : given});
     if (!option->value.empty() && !inlineValue) {
       if (i + 1 == args.size())
-        return "option '" + given + "' needs a value";
+        return Format(Tr("option '%s' needs a value"), {given});
       value = args[++i];
     }
     std::string error = option->apply(settings, value);

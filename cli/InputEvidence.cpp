@@ -1,5 +1,7 @@
 #include "InputEvidence.h"
 
+#include "Messages.h"
+
 #include <qorvane/CodePage936.h>
 
 #include "Utf8Char.h"
@@ -181,9 +183,9 @@ std::optional<NotText> FindNotText(std::string_view start, bool nulIsText) {
     return NotText{"UTF-16 text without a byte-order mark",
                    bigEndian ? "give --encoding utf-16be"
                              : "give --encoding utf-16"};
-  return NotText{"no text: byte " + std::to_string(nul + 1) +
-                     " is NUL (0x00), which text never holds (a program, "
-                     "a database, a document)",
+  return NotText{Format(Tr("no text: byte %s is NUL (0x00), which text never "
+                           "holds (a program, a database, a document)"),
+                        {std::to_string(nul + 1)}),
                  "give a text file, or a CSV file saved from the program "
                  "that made this one"};
 }

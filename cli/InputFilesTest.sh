@@ -105,7 +105,7 @@ printf 'old\n' >read-only.txt
 chmod a-w read-only.txt
 "$pinyincode" -i short-row.csv -o read-only.txt 2>err.txt
 check "-o: a read-only file refused: status 1" [ $? -eq 1 ]
-check "-o: a read-only file refused, named" grep -q 'read-only.txt: cannot write to it' err.txt
+check "-o: a read-only file refused, named" grep -q 'read-only.txt: cannot write to it: it is read-only' err.txt
 check "-o: a read-only file left as it was" [ "$(cat read-only.txt)" = old ]
 # A name near the system's limit of 255 bytes: the temporary file's is short.
 long=$(printf 'x%.0s' $(seq 1 245)).txt

@@ -1,5 +1,6 @@
 #include "OutputFile.h"
 
+#include "Messages.h"
 #include "Platform.h"
 
 #include <cerrno>
@@ -80,8 +81,7 @@ bool OpenOutputFile(const std::string& path, OutputFile& file,
   // A file its user may not write is not replaced either: the rename would
   // need only the folder's permission.
   if (fs::exists(status) && !MayWriteFile(file.path)) {
-    error = path + ": cannot write to it: " + std::strerror(EACCES) +
-            " (it is read-only)";
+    error = Format(Tr("%s: cannot write to it: it is read-only"), {path});
     return false;
   }
   file.existed = fs::exists(status);
@@ -130,8 +130,8 @@ bool CloseOutputFile(OutputFile& file, bool keep, std::string& error) {
     // Checked again: the file may have become read-only while the input
     // was read.
     if (fs::exists(old) && !MayWriteFile(file.path)) {
-      error = file.path + ": cannot write to it: " + std::strerror(EACCES) +
-              " (it is read-only)";
+      error = Format(Tr("%s: cannot write to it: it is read-only"),
+                     {file.path});
     } else {
       fs::permissions(PathFromUtf8(file.tempPath),
                       fs::exists(old) ? old.permissions()

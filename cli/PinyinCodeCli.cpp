@@ -5,6 +5,7 @@
 #include "DictionaryFile.h"
 #include "Encoding.h"
 #include "InputEvidence.h"
+#include "Messages.h"
 #include "LineStream.h"
 #include "MatchStream.h"
 #include "OutputFile.h"
@@ -97,7 +98,15 @@ TEXT arguments and the names given with --column and --header-name are
 taken as UTF-8, the terminal's encoding, and turned into the data's. In
 UTF-8 and UTF-16, a character that code page 936 lacks is coded as "?", as
 is a four-byte sequence of GB18030. In gbk, every byte but LF is text and
-passes as it is.
+passes as it is. With auto, short GBK that is also valid UTF-8 (小谢) is read
+as GBK where UTF-8 would give no hanzi, and a file of two encodings is read
+by the encoding of most of its lines, each line or row of the other named
+and its code left empty.
+
+A file that is no text (a workbook, a PDF, an image, bytes with NUL) is
+refused before anything is written, with what to do instead; so is text
+that reads as Big5, Shift-JIS or EUC-KR, with the line that turns it into
+UTF-8 (or give --encoding gbk).
 
 A line that cannot be coded (not valid UTF-8, too long for the memory)
 gives an empty line and is named on standard error with its number; after
@@ -127,7 +136,10 @@ the encoding; a byte-order mark goes before the first line printed.
 
 With -o, the output goes to a temporary file beside F, which replaces F
 only when every line or row was written; a run that stops early (a read or
-write error) leaves F as it was.
+write error) leaves F as it was. F may be the input itself. A read-only F
+is refused before anything is read; a symbolic link is written through to
+its file, and a file with other names (hard links) is written in place at
+the end, so that they all keep it.
 
 Exit status: 0 on success, 1 when a line or row was refused or the input
 or output failed, 2 for a bad command line or a header without the field
@@ -331,7 +343,7 @@ StreamResult CodeTexts(const Settings& settings,
 
 // The name of the input in messages.
 std::string InputName(const Settings& settings) {
-  return settings.input ? *settings.input : "standard input";
+  return settings.input ? *settings.input : Tr("standard input");
 }
 
 // The characters of the start that look like hanzi in another encoding
@@ -425,21 +437,25 @@ StreamSettings StartInput(const Settings& settings, std::istream& in,
   const bool chosen = settings.encoding == Encoding::kAuto;
   if (const std::optional<NotText> notText =
           FindNotText(stream.ahead, stream.utf16 || (code.gbk && !chosen))) {
-    err << "pinyincode: " << name << ": " << notText->what
-        << "; nothing was coded: " << notText->hint << '\n';
+    err << "pinyincode: "
+        << Format(Tr("%s: %s; nothing was coded: %s"),
+                  {name, Tr(notText->what), Tr(notText->hint)})
+        << '\n';
     refused = failed;
     return stream;
   }
   if (chosen && encoding.encoding == Encoding::kGb18030) {
     if (const std::optional<ForeignEncoding> foreign =
             FindForeignEncoding(stream.ahead)) {
-      err << "pinyincode: " << name << ": the text reads as "
-          << foreign->name << " (" << foreign->language
-          << "), which pinyincode does not code; nothing was coded. Turn it "
-             "into UTF-8 first:\n  "
-          << ConvertCommandLine(foreign->iconvName, foreign->codePage,
-                                settings.input.value_or("FILE"))
-          << "\nor give --encoding gbk to code it as GBK all the same\n";
+      err << "pinyincode: "
+          << Format(Tr("%s: the text reads as %s (%s), which pinyincode does "
+                       "not code; nothing was coded. Turn it into UTF-8 "
+                       "first:\n  %s\nor give --encoding gbk to code it as "
+                       "GBK all the same"),
+                    {name, foreign->name, Tr(foreign->language),
+                     ConvertCommandLine(foreign->iconvName, foreign->codePage,
+                                        settings.input.value_or("FILE"))})
+          << '\n';
       refused = failed;
       return stream;
     }
@@ -447,11 +463,15 @@ StreamSettings StartInput(const Settings& settings, std::istream& in,
   stream.refuseUtf8Lines = chosen && code.gbk;
   stream.nameGbkLines = chosen && encoding.encoding == Encoding::kUtf8;
   if (!settings.match && !stream.utf16 && CodesToNothing(code, stream.ahead))
-    err << "pinyincode: warning: " << name << " is read as "
-        << EncodingName(encoding.encoding)
-        << ", in which its first characters past ASCII are no hanzi with a "
-           "reading, so that they give no code"
-        << (chosen ? "; if it is in another encoding, give --encoding" : "")
+    err << "pinyincode: "
+        << Format(chosen ? Tr("warning: %s is read as %s, in which its first "
+                              "characters past ASCII are no hanzi with a "
+                              "reading, so that they give no code; if it is "
+                              "in another encoding, give --encoding")
+                         : Tr("warning: %s is read as %s, in which its first "
+                              "characters past ASCII are no hanzi with a "
+                              "reading, so that they give no code"),
+                  {name, EncodingName(encoding.encoding)})
         << '\n';
   return stream;
 }
@@ -467,7 +487,8 @@ bool NamesInDataEncoding(const CodeSettings& code, CsvSettings& csv,
       error = ToGbk("--column", csv.columnName);
   }
   if (!error.empty())
-    err << "pinyincode: " << error << " (see pinyincode --help)\n";
+    err << "pinyincode: " << Format(Tr("%s (see pinyincode --help)"), {error})
+        << '\n';
   return error.empty();
 }
 
@@ -508,8 +529,6 @@ StreamResult SearchInput(const Settings& settings, CsvSettings csv,
   return MatchCsvStream(match, csv, stream, in, out, err);
 }
 
-std::string Untranslated(std::string_view text) { return std::string(text); }
-
 } // namespace
 
 int RunCli(const std::vector<std::string>& args, std::istream& in,
@@ -520,13 +539,14 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
   if (error.empty() && settings.csvDelimiter)
     error = GetCsvSettings(settings, csv);
   if (!error.empty()) {
-    err << "pinyincode: " << error << " (see pinyincode --help)\n";
+    err << "pinyincode: " << Format(Tr("%s (see pinyincode --help)"), {error})
+        << '\n';
     return 2;
   }
   if (settings.help || settings.version) {
     if (settings.help)
-      out << kUsage << kHelp << HelpOptionList(Untranslated)
-          << kHelpAfterOptions;
+      out << TextForOutput(Tr(kUsage) + Tr(kHelp) + HelpOptionList(Tr) +
+                           Tr(kHelpAfterOptions));
     else
       out << "pinyincode " << QORVANE_VERSION << '\n';
     return out.flush() ? 0 : 1;
@@ -549,8 +569,10 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
   if (settings.input) {
     inputFile.open(PathFromUtf8(*settings.input), std::ios::binary);
     if (!inputFile) {
-      err << "pinyincode: " << *settings.input
-          << ": cannot read it: " << std::strerror(errno) << '\n';
+      err << "pinyincode: "
+          << Format(Tr("%s: cannot read it: %s"),
+                    {*settings.input, std::strerror(errno)})
+          << '\n';
       return failed;
     }
     input = &inputFile;
@@ -585,9 +607,11 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
       return failed;
     }
     if (!keep && !outputFile.tempPath.empty())
-      err << "pinyincode: " << *settings.output
-          << (outputFile.existed ? " is left as it was\n"
-                                 : " is not written\n");
+      err << "pinyincode: "
+          << Format(outputFile.existed ? Tr("%s is left as it was")
+                                       : Tr("%s is not written"),
+                    {*settings.output})
+          << '\n';
   }
   return result.status;
 }

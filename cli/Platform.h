@@ -54,6 +54,11 @@ bool MayWriteFile(const std::string& utf8Path);
 std::string ConvertCommandLine(std::string_view iconvName, int codePage,
                                const std::string& utf8Path);
 
+/// The help or version text, UTF-8, as standard output takes it: on a
+/// Chinese Windows (code page 936) in GBK where standard output is a file
+/// or a pipe, so that "type" shows it right; else as it is.
+std::string TextForOutput(std::string_view utf8);
+
 /// The permissions that a file created now gets.
 std::filesystem::perms NewFilePermissions();
 

@@ -69,6 +69,8 @@ std::string ConvertCommandLine(std::string_view iconvName, int,
          ShellWord(utf8Path) + " > " + ShellWord(converted);
 }
 
+std::string TextForOutput(std::string_view utf8) { return std::string(utf8); }
+
 bool MayWriteFile(const std::string& utf8Path) {
   struct stat info;
   if (access(utf8Path.c_str(), W_OK) != 0 || stat(utf8Path.c_str(), &info) != 0)

@@ -1,6 +1,7 @@
 #include "StreamIo.h"
 
 #include "Encoding.h"
+#include "Messages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,6 +57,16 @@ std::size_t ReadRaw(StreamInput& input, char* data, std::size_t size) {
 // The system's reason for the last failed call, after ": ", or nothing.
 std::string Reason(int error) {
   return error == 0 ? std::string() : std::string(": ") + std::strerror(error);
+}
+
+// "line 3", "row 3", "argument 3" in the user's language.
+std::string Where(std::string_view kind, std::uint64_t number) {
+  const std::string n = std::to_string(number);
+  return kind == "line"  ? Format(Tr("line %s"), {n})
+         : kind == "row" ? Format(Tr("row %s"), {n})
+         : kind == "argument"
+             ? Format(Tr("argument %s"), {n})
+             : std::string(kind) + ' ' + n;
 }
 
 } // namespace
@@ -130,7 +141,7 @@ void Refuse(StreamOutput& output, std::string_view kind, std::uint64_t number,
             std::string_view what) {
   WriteOut(output, true);
   if (++output.refused <= kNamedRefusals)
-    output.err << "pinyincode: " << kind << ' ' << number << ": " << what
+    output.err << "pinyincode: " << Where(kind, number) << ": " << Tr(what)
                << '\n';
   output.status = 1;
 }
@@ -138,7 +149,8 @@ void Refuse(StreamOutput& output, std::string_view kind, std::uint64_t number,
 void Report(StreamOutput& output, std::string_view kind, std::uint64_t number,
             std::string_view what) {
   WriteOut(output, true);
-  output.err << "pinyincode: " << kind << ' ' << number << ": " << what << '\n';
+  output.err << "pinyincode: " << Where(kind, number) << ": " << Tr(what)
+             << '\n';
   output.status = 1;
   output.stopped = true;
 }
