@@ -248,6 +248,22 @@ bool ReadsBetterAsGbk(std::string_view start) {
 }
 
 bool ReadsAsGbk(std::string_view text) {
+  // Not UTF-8 with a bad byte or a cut sequence in it: Chinese in UTF-8 has
+  // a good sequence for each hanzi, GBK one for four to ten of them.
+  std::size_t good = 0, bad = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (Byte(text, pos) < 0x80) {
+      ++pos;
+      continue;
+    }
+    char32_t ch = 0;
+    const std::size_t length = DecodeUtf8(text, pos, ch);
+    good += length > 0;
+    bad += length == 0;
+    pos += length > 0 ? length : 1;
+  }
+  if (good >= 2 * bad)
+    return false;
   const GbkRows rows = CountGbkRows(text, true);
   return rows.broken == 0 && rows.hanzi + rows.common > 0 &&
          rows.odd * 4 <= rows.hanzi + rows.common;

@@ -27,6 +27,7 @@ struct LineCoder {
   std::uint64_t lineStart = 0;       // how many bytes of it were coded already
   std::size_t heldFrom = 0;          // where its code starts in output.buffer
   bool skipping = false;             // the rest of it is left out
+  bool streamed = false;             // the start of its code is written
   bool skippedCr = false;            // the last byte skipped was CR
 };
 
@@ -39,6 +40,7 @@ void ReleaseScratch(LineCoder& coder) {
 // Until its LF, a line's code is held in the output buffer: it is left out
 // whole if the rest of the line is refused.
 void EndLine(LineCoder& coder) {
+  coder.streamed = false;
   ++coder.line;
   coder.lineStart = 0;
   coder.heldFrom = coder.output.buffer.size();
@@ -49,7 +51,11 @@ void EndLine(LineCoder& coder) {
 // is written all the same, so that every later line keeps its place.
 void LeaveOut(LineCoder& coder, const std::string& why, bool ended) {
   coder.output.buffer.resize(coder.heldFrom);
-  Refuse(coder.output, "line", coder.line, why + ", its code left empty");
+  Refuse(coder.output, "line", coder.line,
+         coder.streamed ? why + ", the code of the line before it written "
+                                "already (it is longer than 1 MiB), the "
+                                "rest of it left out"
+                        : why + ", its code left empty");
   coder.heldFrom = coder.output.buffer.size();
   coder.skipping = !ended;
 }
@@ -60,6 +66,14 @@ void LeaveOut(LineCoder& coder, const std::string& why, bool ended) {
 // refused.
 constexpr const char* kLineBreakInCode =
     "its code holds a line break (a code of row 0xA3 kept as LF)";
+
+// How much of one line's legacy code is held before it is written, and how
+// long a line the pinyin code and the reading modes take whole.
+constexpr std::size_t kStreamedCode = std::size_t(1) << 20;
+constexpr std::size_t kMaxLineBytes = std::size_t(64) << 20;
+constexpr const char* kTooLongLine =
+    "longer than 64 MiB, the longest line that --options and --readings "
+    "code";
 
 // A line of UTF-8 in GBK input, two exports pasted together: coded as GBK
 // it would give a believable wrong code.
@@ -314,6 +328,26 @@ StreamResult CodeLineStream(const CodeSettings& settings,
         coder.heldFrom = 0;
         if (!WriteOutStart(output, size, stream.interactive))
           return {1, false};
+      }
+      // The legacy code streams inside a line: past kStreamedCode bytes of
+      // one line's code, what it has is written, so that memory does not
+      // grow with the line; a refusal later in the line then leaves out
+      // only the rest.
+      if (!CodesLineByLine(settings) &&
+          output.buffer.size() - coder.heldFrom > kStreamedCode) {
+        if (!WriteOutStart(output, output.buffer.size(), false))
+          return {1, false};
+        coder.heldFrom = 0;
+        coder.streamed = true;
+      }
+      // The other modes read a line whole: one past kMaxLineBytes is
+      // refused, keeping its place.
+      if (CodesLineByLine(settings) && kept > kMaxLineBytes) {
+        coder.skippedCr = input[kept - 1] == '\r';
+        std::string().swap(input);
+        ReleaseScratch(coder);
+        kept = 0;
+        LeaveOut(coder, kTooLongLine, false);
       }
     }
     if (ReadFailed(source)) {

@@ -34,6 +34,24 @@ rm "$work/many.txt"
 expected=$(yes 'ZGabc 123' | head -n "$lines" | tr -d '\n' | md5sum)
 actual=$( (limit_memory $((megabytes * 1024 * 8)); "$pinyincode" <"$work/one.txt") | md5sum)
 check "$megabytes MB in one line" [ "$actual" = "$expected" ]
+# The initials code streams inside a line: its memory does not grow with
+# the line, in UTF-8 and in GBK.
+actual=$( (limit_memory 65536; "$pinyincode" <"$work/one.txt") | md5sum)
+check "$megabytes MB in one line, in 64 MB of memory" [ "$actual" = "$expected" ]
+iconv -f UTF-8 -t GBK <"$work/one.txt" >"$work/one.gbk"
+actual=$( (limit_memory 65536; "$pinyincode" <"$work/one.gbk") | md5sum)
+check "$megabytes MB in one line of GBK, in 64 MB of memory" [ "$actual" = "$expected" ]
+rm "$work/one.gbk"
+# The pinyin code reads a line whole: past 64 MiB it is refused by name,
+# its line kept (here the input's last, without a line end).
+if [ "$megabytes" -gt 64 ]; then
+  printf 'x\n' | cat - "$work/one.txt" >"$work/two.txt"
+  actual=$("$pinyincode" --options 1 <"$work/two.txt" 2>"$work/err" | od -An -c | tr -s ' ')
+  status=$?
+  check "--options: a line past 64 MiB refused, its place kept" [ "$actual" = " X \\n" ]
+  check "--options: a line past 64 MiB named" grep -q '^pinyincode: line 2: longer than 64 MiB' "$work/err"
+  rm "$work/two.txt"
+fi
 actual=$( (limit_memory $((megabytes * 1024 * 8)); "$pinyincode" --match 123zg --only-matching <"$work/one.txt") )
 check "search: $megabytes MB in one line" [ "$actual" = "123中国" ]
 
