@@ -25,7 +25,7 @@ run LANG=C.UTF-8 LANGUAGE=zh_CN -- --help
 check "help in Chinese: status 0" [ $? -eq 0 ]
 check "help in Chinese: its usage" grep -q '^用法：pinyincode' "$work/out.txt"
 check "help in Chinese: each option's help" grep -q '读取文件 F 而非标准输入' "$work/out.txt"
-check "help in Chinese: no English line left" [ "$(grep -c 'instead of standard input\|Exit status' "$work/out.txt")" -eq 0 ]
+check "help in Chinese: no English line left" [ "$(grep -c 'instead of standard input\|Exit status\|Gives the pinyin code' "$work/out.txt")" -eq 0 ]
 run LANG=C.UTF-8 LANGUAGE=zh_CN -- --bogus
 check "a bad command line in Chinese: status 2" [ $? -eq 2 ]
 check "a bad command line in Chinese" grep -qx 'pinyincode: 未知选项“--bogus”（参见 pinyincode --help）' "$work/err.txt"

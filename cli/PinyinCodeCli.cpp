@@ -112,6 +112,10 @@ A line that cannot be coded (not valid UTF-8, too long for the memory)
 gives an empty line and is named on standard error with its number; after
 the first 10, a count follows at the end, with a hint where the input looks
 like another encoding. The other lines are coded and the exit status is 1.
+The initials code is written as a line is read, so that a line of any
+length takes little memory: past its first MiB of code, a fault later in
+the line leaves out only the rest of it. --options and --readings code a
+line whole, and refuse one longer than 64 MiB.
 
 With --csv or --tsv, rows are read as Python's csv module and Excel read
 them: quoted fields, doubled quotes, line breaks inside quotes, CR LF or LF
