@@ -37,6 +37,7 @@ struct CsvCoder {
   const MatchSettings* match = nullptr; // searching, not coding: --match
   std::uint64_t selected = 0;           // rows the search selected
   bool markHeld = false; // the byte-order mark, until a searched row is written
+  bool passing = false; // the row is past kMaxRowBytes: its bytes pass on
   bool refuseUtf8Rows = false; // GBK found by the choice: see StreamSettings
   bool nameGbkRows = false;    // UTF-8 found so
 };
@@ -48,7 +49,7 @@ bool IsHeader(const CsvCoder& coder) {
 // Whether the text of the current field is wanted: the coded field's, and
 // every field of the header, which names them.
 bool KeepsField(const CsvCoder& coder) {
-  return IsHeader(coder) || coder.fields == coder.column;
+  return !coder.passing && (IsHeader(coder) || coder.fields == coder.column);
 }
 
 void EndField(CsvCoder& coder) {
@@ -62,6 +63,7 @@ void EndField(CsvCoder& coder) {
 }
 
 void StartRow(CsvCoder& coder) {
+  coder.passing = false;
   coder.row.clear();
   coder.fields = 0;
   coder.field.clear();
@@ -169,6 +171,13 @@ void SearchRow(CsvCoder& coder) {
                        TextMatches(*coder.match, coder.value, coder.gbk));
 }
 
+// How long a row is held whole: past it, the row's bytes are written as
+// they come and its code is left empty, so that memory stays bounded.
+constexpr std::size_t kMaxRowBytes = std::size_t(64) << 20;
+constexpr const char* kTooLongRow =
+    "longer than 64 MiB, the longest row that is coded; written as it was, "
+    "its code left empty";
+
 // Writes the row, whose last lineEnd bytes are its line end, with its code
 // added, or an empty field where it cannot be coded; or when searching, as
 // it was if it is selected. Returns why the header cannot be used, or
@@ -189,6 +198,9 @@ std::string WriteRow(CsvCoder& coder, std::size_t lineEnd) {
       AppendRowAsRead(coder); // the header is kept
   } else if (coder.match) {
     SearchRow(coder);
+  } else if (coder.passing) {
+    AppendRowWithField(coder, fields, {}, end, out);
+    Refuse(coder.output, "row", coder.number, kTooLongRow);
   } else if (coder.fields <= coder.column) {
     AppendRowWithField(coder, fields, {}, end, out);
     Refuse(coder.output, "row", coder.number,
@@ -341,6 +353,18 @@ ReadInput(CsvCoder& coder, const StreamSettings& stream, StreamInput& source) {
       const std::string why = ReadRows(coder, block);
       if (!why.empty())
         return refuseHeader(why);
+      // A row past the limit passes on as it comes, its code left empty
+      // at its end.
+      if (!coder.match && !IsHeader(coder) && !coder.crEnded &&
+          (coder.passing || coder.row.size() > kMaxRowBytes)) {
+        if (!coder.passing) {
+          std::string().swap(coder.field);
+          std::string().swap(coder.value);
+          coder.passing = true;
+        }
+        output.buffer += coder.row;
+        coder.row.clear();
+      }
       // Nothing is written before the header is known to name the field:
       // a refused header leaves the output empty.
       const bool headerDone = !csv.header || coder.number > 1;

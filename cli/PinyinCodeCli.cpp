@@ -115,7 +115,8 @@ like another encoding. The other lines are coded and the exit status is 1.
 The initials code is written as a line is read, so that a line of any
 length takes little memory: past its first MiB of code, a fault later in
 the line leaves out only the rest of it. --options and --readings code a
-line whole, and refuse one longer than 64 MiB.
+line whole, and refuse one longer than 64 MiB; --csv and --tsv code a row
+whole, and write one longer than 64 MiB as it was, its code left empty.
 
 With --csv or --tsv, rows are read as Python's csv module and Excel read
 them: quoted fields, doubled quotes, line breaks inside quotes, CR LF or LF

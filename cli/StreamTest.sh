@@ -51,6 +51,14 @@ if [ "$megabytes" -gt 64 ]; then
   check "--options: a line past 64 MiB refused, its place kept" [ "$actual" = " X \\n" ]
   check "--options: a line past 64 MiB named" grep -q '^pinyincode: line 2: longer than 64 MiB' "$work/err"
   rm "$work/two.txt"
+  # CSV holds a row whole up to 64 MiB: past it, the row passes on as it
+  # was read, its code left empty, and the next row is coded.
+  { printf '编号,名称\n1,'; cat "$work/one.txt"; printf '\n2,中国\n'; } >"$work/big.csv"
+  expected=$({ printf '编号,名称,拼音码\n1,'; cat "$work/one.txt"; printf ',\n2,中国,ZG\n'; } | md5sum)
+  actual=$( (limit_memory $((megabytes * 1024 * 8)); "$pinyincode" --csv --header --column 2 <"$work/big.csv" 2>"$work/err") | md5sum)
+  check "CSV: a row past 64 MiB written as it was, the next coded" [ "$actual" = "$expected" ]
+  check "CSV: a row past 64 MiB named" grep -q '^pinyincode: row 2: longer than 64 MiB' "$work/err"
+  rm "$work/big.csv"
 fi
 actual=$( (limit_memory $((megabytes * 1024 * 8)); "$pinyincode" --match 123zg --only-matching <"$work/one.txt") )
 check "search: $megabytes MB in one line" [ "$actual" = "123中国" ]
