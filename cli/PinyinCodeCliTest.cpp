@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CliOptions.h"
 #include "Encoding.h"
 
 #include <GbkLiteral.h>
@@ -282,6 +283,29 @@ TEST(PinyinCodeCliTest, HelpNamesEveryFlag) {
         "--dictionary-encoding", "--match", "--match-start", "--invert-match",
         "--count", "--only-matching", "--version"})
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
+}
+
+// Every option of the table is in --help by all its names, with its
+// help; one without a value refuses "=value", one with a value refuses
+// to come last without it.
+TEST(PinyinCodeCliTest, HelpAndParserFollowTheOptionTable) {
+  const std::string help = RunWith({"--help"}).out;
+  for (const CliOption& option : CliOptions()) {
+    const std::string name(option.longName);
+    EXPECT_NE(help.find(name), std::string::npos) << name;
+    if (!option.shortName.empty()) {
+      EXPECT_NE(help.find(std::string(option.shortName) + ", " + name),
+                std::string::npos)
+          << name;
+    }
+    // The help's first words, which no wrap splits.
+    EXPECT_NE(help.find(option.help.substr(0, 12)), std::string::npos) << name;
+    const CliRun run =
+        RunWith(option.value.empty() ? std::vector<std::string>{name + "=x"}
+                                     : std::vector<std::string>{name});
+    EXPECT_EQ(run.status, 2) << name;
+    EXPECT_EQ(run.err.find("pinyincode: "), 0u) << name;
+  }
 }
 
 TEST(PinyinCodeCliTest, AddsACodeFieldToCsvRows) {
