@@ -1,5 +1,7 @@
 #include "CsvStream.h"
 
+#include "InputEvidence.h"
+
 #include <qorvane/CodePage936.h>
 
 #include <istream>
@@ -35,6 +37,9 @@ struct CsvCoder {
   const MatchSettings* match = nullptr; // searching, not coding: --match
   std::uint64_t selected = 0;           // rows the search selected
   bool markHeld = false; // the byte-order mark, until a searched row is written
+  bool passing = false; // the row is past kMaxRowBytes: its bytes pass on
+  bool refuseUtf8Rows = false; // GBK found by the choice: see StreamSettings
+  bool nameGbkRows = false;    // UTF-8 found so
 };
 
 bool IsHeader(const CsvCoder& coder) {
@@ -44,7 +49,7 @@ bool IsHeader(const CsvCoder& coder) {
 // Whether the text of the current field is wanted: the coded field's, and
 // every field of the header, which names them.
 bool KeepsField(const CsvCoder& coder) {
-  return IsHeader(coder) || coder.fields == coder.column;
+  return !coder.passing && (IsHeader(coder) || coder.fields == coder.column);
 }
 
 void EndField(CsvCoder& coder) {
@@ -58,6 +63,7 @@ void EndField(CsvCoder& coder) {
 }
 
 void StartRow(CsvCoder& coder) {
+  coder.passing = false;
   coder.row.clear();
   coder.fields = 0;
   coder.field.clear();
@@ -110,10 +116,18 @@ std::string FindColumn(CsvCoder& coder) {
   return {};
 }
 
-void AppendRowWithField(std::string_view fields, std::string_view field,
-                        std::string_view lineEnd, char delimiter,
+// A row shorter than the header gets empty fields up to the header's
+// width, so that its code stands under the added field's name; a longer
+// row gets it after its last field, since the fields past the header's
+// belong to the row.
+void AppendRowWithField(const CsvCoder& coder, std::string_view fields,
+                        std::string_view field, std::string_view lineEnd,
                         std::string& out) {
+  const char delimiter = coder.csv.delimiter;
   out += fields;
+  if (coder.csv.header && coder.number > 1 &&
+      coder.fields < coder.headerFields.size())
+    out.append(coder.headerFields.size() - coder.fields, delimiter);
   out += delimiter;
   AppendCsvField(field, delimiter, out);
   out += lineEnd;
@@ -157,6 +171,13 @@ void SearchRow(CsvCoder& coder) {
                        TextMatches(*coder.match, coder.value, coder.gbk));
 }
 
+// How long a row is held whole: past it, the row's bytes are written as
+// they come and its code is left empty, so that memory stays bounded.
+constexpr std::size_t kMaxRowBytes = std::size_t(64) << 20;
+constexpr const char* kTooLongRow =
+    "longer than 64 MiB, the longest row that is coded; written as it was, "
+    "its code left empty";
+
 // Writes the row, whose last lineEnd bytes are its line end, with its code
 // added, or an empty field where it cannot be coded; or when searching, as
 // it was if it is selected. Returns why the header cannot be used, or
@@ -166,34 +187,45 @@ std::string WriteRow(CsvCoder& coder, std::size_t lineEnd) {
   const std::string_view row(coder.row);
   const std::string_view fields = row.substr(0, row.size() - lineEnd);
   const std::string_view end = row.substr(fields.size());
-  const char delimiter = coder.csv.delimiter;
   std::string& out = coder.output.buffer;
   if (IsHeader(coder)) {
     std::string why = FindColumn(coder);
     if (!why.empty())
       return why;
     if (!coder.match)
-      AppendRowWithField(fields, coder.csv.headerName, end, delimiter, out);
+      AppendRowWithField(coder, fields, coder.csv.headerName, end, out);
     else if (!coder.match->count)
       AppendRowAsRead(coder); // the header is kept
   } else if (coder.match) {
     SearchRow(coder);
+  } else if (coder.passing) {
+    AppendRowWithField(coder, fields, {}, end, out);
+    Refuse(coder.output, "row", coder.number, kTooLongRow);
   } else if (coder.fields <= coder.column) {
-    AppendRowWithField(fields, {}, end, delimiter, out);
+    AppendRowWithField(coder, fields, {}, end, out);
     Refuse(coder.output, "row", coder.number,
            "no field " + std::to_string(coder.column + 1) +
                ", its code left empty");
+  } else if (coder.refuseUtf8Rows && LooksLikeUtf8Line(coder.value)) {
+    AppendRowWithField(coder, fields, {}, end, out);
+    Refuse(coder.output, "row", coder.number,
+           "field " + std::to_string(coder.column + 1) +
+               ": it reads as UTF-8, the input as GBK (its majority), its "
+               "code left empty");
   } else {
     coder.code.clear();
     if (AppendTextCode(coder.settings, coder.value, coder.code, coder.gbk,
                        coder.gbkCode)) {
-      AppendRowWithField(fields, coder.code, end, delimiter, out);
+      AppendRowWithField(coder, fields, coder.code, end, out);
     } else {
-      AppendRowWithField(fields, {}, end, delimiter, out);
+      AppendRowWithField(coder, fields, {}, end, out);
       Refuse(coder.output, "row", coder.number,
              "field " + std::to_string(coder.column + 1) + ": " +
                  DecodeError(coder.settings,
                              FindInvalidUtf8(coder.value) + 1) +
+                 (coder.nameGbkRows && ReadsAsGbk(coder.value)
+                      ? " (it reads as GBK, the input as UTF-8)"
+                      : "") +
                  ", its code left empty");
     }
   }
@@ -321,6 +353,18 @@ ReadInput(CsvCoder& coder, const StreamSettings& stream, StreamInput& source) {
       const std::string why = ReadRows(coder, block);
       if (!why.empty())
         return refuseHeader(why);
+      // A row past the limit passes on as it comes, its code left empty
+      // at its end.
+      if (!coder.match && !IsHeader(coder) && !coder.crEnded &&
+          (coder.passing || coder.row.size() > kMaxRowBytes)) {
+        if (!coder.passing) {
+          std::string().swap(coder.field);
+          std::string().swap(coder.value);
+          coder.passing = true;
+        }
+        output.buffer += coder.row;
+        coder.row.clear();
+      }
       // Nothing is written before the header is known to name the field:
       // a refused header leaves the output empty.
       const bool headerDone = !csv.header || coder.number > 1;
@@ -342,6 +386,14 @@ ReadInput(CsvCoder& coder, const StreamSettings& stream, StreamInput& source) {
                "matching");
         if (!IsHeader(coder))
           SelectRow(coder, false);
+      } else if (source.oddLastByte >= 0 && !coder.match &&
+                 coder.row.ends_with('\xFF')) {
+        // Its bytes as they came, the odd one last, without a code.
+        coder.row.pop_back();
+        output.buffer += coder.row;
+        output.rawEnd = std::string(1, static_cast<char>(source.oddLastByte));
+        Refuse(output, "row", coder.number,
+               std::string(kOddLastByte) + ", written as it was, without a code");
       } else if (coder.state == FieldState::kQuoted) {
         // Everything after the quote is the field: the row goes out as it
         // came, since no field can be added after it.
@@ -393,6 +445,8 @@ StreamResult CodeCsvStream(const CodeSettings& settings, const CsvSettings& csv,
   StreamInput source{in, stream};
   output.hint = stream.hint;
   CsvCoder coder{settings, csv, output, FirstColumn(csv)};
+  coder.refuseUtf8Rows = stream.refuseUtf8Lines;
+  coder.nameGbkRows = stream.nameGbkLines;
   if (const std::optional<StreamResult> stopped =
           ReadInput(coder, stream, source))
     return *stopped;

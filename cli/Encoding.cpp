@@ -3,6 +3,7 @@
 #include <qorvane/CodePage936.h>
 
 #include "GbkChar.h"
+#include "InputEvidence.h"
 #include "Utf8Char.h"
 
 #include <algorithm>
@@ -92,7 +93,22 @@ bool IsValidUtf8Start(std::string_view utf8) {
 // UTF-8 file GBK, nor a few chance sequences a GBK file UTF-8.
 bool IsMostlyUtf8(std::string_view text) {
   if (IsValidUtf8Start(text))
-    return true;
+    return !ReadsBetterAsGbk(text);
+  // Two exports pasted together: the encoding of most lines that hold more
+  // than ASCII, each line of the other named as it is read.
+  std::size_t utf8Lines = 0, otherLines = 0;
+  for (std::string_view rest = text; !rest.empty();) {
+    const std::size_t lf = rest.find('\n');
+    const std::string_view line = rest.substr(0, lf);
+    rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+    if (std::all_of(line.begin(), line.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      continue;
+    const bool utf8 = IsValidUtf8Start(line) && !ReadsBetterAsGbk(line);
+    ++(utf8 ? utf8Lines : otherLines);
+  }
+  if (utf8Lines != otherLines)
+    return utf8Lines > otherLines;
   std::size_t good = 0, bad = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     if (Byte(text, pos) < 0x80) {

@@ -1,5 +1,6 @@
 #include "LineStream.h"
 
+#include "InputEvidence.h"
 #include "Platform.h"
 
 #include <qorvane/CodePage936.h>
@@ -18,12 +19,15 @@ namespace {
 
 struct LineCoder {
   const CodeSettings& settings;
+  const StreamSettings& stream;
   StreamOutput& output;
+  const StreamInput* source = nullptr; // for how the input ended
   std::string gbk, gbkCode, scratch; // reused from block to block
   std::uint64_t line = 1;            // the line that the next byte is in
   std::uint64_t lineStart = 0;       // how many bytes of it were coded already
   std::size_t heldFrom = 0;          // where its code starts in output.buffer
   bool skipping = false;             // the rest of it is left out
+  bool streamed = false;             // the start of its code is written
   bool skippedCr = false;            // the last byte skipped was CR
 };
 
@@ -36,6 +40,7 @@ void ReleaseScratch(LineCoder& coder) {
 // Until its LF, a line's code is held in the output buffer: it is left out
 // whole if the rest of the line is refused.
 void EndLine(LineCoder& coder) {
+  coder.streamed = false;
   ++coder.line;
   coder.lineStart = 0;
   coder.heldFrom = coder.output.buffer.size();
@@ -46,7 +51,11 @@ void EndLine(LineCoder& coder) {
 // is written all the same, so that every later line keeps its place.
 void LeaveOut(LineCoder& coder, const std::string& why, bool ended) {
   coder.output.buffer.resize(coder.heldFrom);
-  Refuse(coder.output, "line", coder.line, why + ", its code left empty");
+  Refuse(coder.output, "line", coder.line,
+         coder.streamed ? why + ", the code of the line before it written "
+                                "already (it is longer than 1 MiB), the "
+                                "rest of it left out"
+                        : why + ", its code left empty");
   coder.heldFrom = coder.output.buffer.size();
   coder.skipping = !ended;
 }
@@ -57,6 +66,28 @@ void LeaveOut(LineCoder& coder, const std::string& why, bool ended) {
 // refused.
 constexpr const char* kLineBreakInCode =
     "its code holds a line break (a code of row 0xA3 kept as LF)";
+
+// How much of one line's legacy code is held before it is written, and how
+// long a line the pinyin code and the reading modes take whole.
+constexpr std::size_t kStreamedCode = std::size_t(1) << 20;
+constexpr std::size_t kMaxLineBytes = std::size_t(64) << 20;
+constexpr const char* kTooLongLine =
+    "longer than 64 MiB, the longest line that --options and --readings "
+    "code";
+
+// A line of UTF-8 in GBK input, two exports pasted together: coded as GBK
+// it would give a believable wrong code.
+constexpr const char* kUtf8InGbk =
+    "the line reads as UTF-8, the input as GBK (its majority)";
+
+// Whether a line of text is UTF-8 in GBK input; a line that a block cuts
+// is judged by its piece in the block.
+bool HasUtf8Line(std::string_view text) {
+  while (!text.empty())
+    if (LooksLikeUtf8Line(TakeLine(text).text))
+      return true;
+  return false;
+}
 
 bool MayCodeLineBreaks(const CodeSettings& settings) {
   return !settings.options || (*settings.options & pcKeepAll);
@@ -87,7 +118,19 @@ void CodeEachLine(LineCoder& coder, std::string_view text) {
                           coder.gbk, coder.gbkCode)) {
         const std::uint64_t at =
             coder.lineStart + FindInvalidUtf8(line.text) + 1;
-        LeaveOut(coder, DecodeError(coder.settings, at), ended);
+        const bool gbk = coder.stream.nameGbkLines && ReadsAsGbk(line.text);
+        const bool odd = !ended && coder.source->oddLastByte >= 0 &&
+                         line.text.ends_with('\xFF') &&
+                         FindInvalidUtf8(line.text) + 1 == line.text.size();
+        LeaveOut(coder,
+                 odd ? std::string(kOddLastByte)
+                     : DecodeError(coder.settings, at) +
+                           (gbk ? " (the line reads as GBK, the input as UTF-8)"
+                                : ""),
+                 ended);
+        output.buffer += line.end;
+      } else if (coder.stream.refuseUtf8Lines && LooksLikeUtf8Line(line.text)) {
+        LeaveOut(coder, kUtf8InGbk, ended);
         output.buffer += line.end;
       } else if (coder.scratch.find('\n') != std::string::npos) {
         LeaveOut(coder, kLineBreakInCode, ended);
@@ -125,6 +168,8 @@ void CodeBlock(LineCoder& coder, std::string_view text) {
   const CodeSettings& settings = coder.settings;
   StreamOutput& output = coder.output;
   const std::size_t mark = output.buffer.size();
+  if (settings.gbk && coder.stream.refuseUtf8Lines && HasUtf8Line(text))
+    return CodeEachLine(coder, text);
   try {
     if (settings.gbk) {
       if (CodesLineByLine(settings))
@@ -209,7 +254,7 @@ StreamResult CodeLineStream(const CodeSettings& settings,
   StreamOutput output{out, err, stream.utf16, stream.bigEndian};
   StreamInput source{in, stream};
   output.hint = stream.hint;
-  LineCoder coder{settings, output, {}, {}, {}};
+  LineCoder coder{settings, stream, output, &source, {}, {}, {}};
   const std::size_t block = stream.blockSize;
   std::string input;            // the part of a line carried over, then a block
   std::size_t kept = 0;         // how many bytes of input are carried over
@@ -283,6 +328,26 @@ StreamResult CodeLineStream(const CodeSettings& settings,
         coder.heldFrom = 0;
         if (!WriteOutStart(output, size, stream.interactive))
           return {1, false};
+      }
+      // The legacy code streams inside a line: past kStreamedCode bytes of
+      // one line's code, what it has is written, so that memory does not
+      // grow with the line; a refusal later in the line then leaves out
+      // only the rest.
+      if (!CodesLineByLine(settings) &&
+          output.buffer.size() - coder.heldFrom > kStreamedCode) {
+        if (!WriteOutStart(output, output.buffer.size(), false))
+          return {1, false};
+        coder.heldFrom = 0;
+        coder.streamed = true;
+      }
+      // The other modes read a line whole: one past kMaxLineBytes is
+      // refused, keeping its place.
+      if (CodesLineByLine(settings) && kept > kMaxLineBytes) {
+        coder.skippedCr = input[kept - 1] == '\r';
+        std::string().swap(input);
+        ReleaseScratch(coder);
+        kept = 0;
+        LeaveOut(coder, kTooLongLine, false);
       }
     }
     if (ReadFailed(source)) {

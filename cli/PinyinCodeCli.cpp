@@ -1,8 +1,11 @@
 #include "PinyinCodeCli.h"
 
+#include "CliOptions.h"
 #include "CsvStream.h"
 #include "DictionaryFile.h"
 #include "Encoding.h"
+#include "InputEvidence.h"
+#include "Messages.h"
 #include "LineStream.h"
 #include "MatchStream.h"
 #include "OutputFile.h"
@@ -12,6 +15,7 @@
 #include <qorvane/CodePage936.h>
 #include <qorvane/Match.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -29,6 +33,8 @@
 
 namespace qorvane {
 namespace {
+
+using Settings = CliSettings;
 
 constexpr std::string_view kUsage =
     "Usage: pinyincode [OPTIONS] [TEXT...]\n"
@@ -73,41 +79,9 @@ punctuation and symbols are passed over. Spaces and apostrophes in QUERY
 are left out (xi'an is xian, and finds 西安 and 先).
 
 Options:
-  --options N       code with these option bits, 0 to 7
-  --max-len M       cut each result to M bytes, 1 or more (with --options
-                    only; default: no limit)
-  --encoding E      of the input and the output: auto (the default), utf-8,
-                    gbk (also cp936, gb2312), gb18030 or utf-16
-  -i, --input F     read the file F instead of standard input
-  -o, --output F    write the file F instead of standard output
-  --csv             read the input as CSV and add a field to each row
-  --tsv             the same for tab-separated text
-  --column N|NAME   the field to code or search, counted from 1 (default:
-                    1), or with --header the header field of that name
-  --header          the first row names the fields: it gets the added
-                    field's name instead of a code
-  --header-name S   the added field's name in the header (default: 拼音码)
-  --readings M      legacy (default), phrases, names or all, as above
-  --dictionary F    the user's own phrases, before the built-in ones: a line
-                    per phrase, the phrase, a tab, its syllables separated by
-                    spaces (zhong qing, zhong4 qing4 or zhòng qìng; ü as ü, v
-                    or u:); "#" starts a comment. A bad line is named and
-                    nothing is coded (status 2); a phrase given twice takes
-                    its last line, and both lines are named on standard error
-  --dictionary-encoding E
-                    the dictionary's own encoding, whatever --encoding says:
-                    auto (the default: a byte-order mark, else UTF-8 when the
-                    file is valid UTF-8, else GBK), utf-8 or gbk
-  --match Q         print the lines that the pinyin query Q matches
-  --match-start     the match starts at the line's first letter, digit or
-                    hanzi (bj finds 北京烤鸭, not 老北京)
-  --invert-match    print the lines that do not match
-  --count           print only how many lines or rows would be printed
-  --only-matching   print only the matched part of each line, the first
-                    match, with the line's end
-  --version         show the version
-  -h, --help        show this help
-  --                end of options
+)";
+
+constexpr std::string_view kHelpAfterOptions = R"(  --                end of options
 
 TEXT arguments are texts, not files: each is coded and printed on a line of
 its own (pinyincode 中国 prints ZG). To code a file, give it with -i or on
@@ -124,19 +98,35 @@ TEXT arguments and the names given with --column and --header-name are
 taken as UTF-8, the terminal's encoding, and turned into the data's. In
 UTF-8 and UTF-16, a character that code page 936 lacks is coded as "?", as
 is a four-byte sequence of GB18030. In gbk, every byte but LF is text and
-passes as it is.
+passes as it is. With auto, short GBK that is also valid UTF-8 (小谢) is read
+as GBK where UTF-8 would give no hanzi, and a file of two encodings is read
+by the encoding of most of its lines, each line or row of the other named
+and its code left empty.
+
+A file that is no text (a workbook, a PDF, an image, bytes with NUL) is
+refused before anything is written, with what to do instead; so is text
+that reads as Big5, Shift-JIS or EUC-KR, with the line that turns it into
+UTF-8 (or give --encoding gbk).
 
 A line that cannot be coded (not valid UTF-8, too long for the memory)
 gives an empty line and is named on standard error with its number; after
 the first 10, a count follows at the end, with a hint where the input looks
 like another encoding. The other lines are coded and the exit status is 1.
+The initials code is written as a line is read, so that a line of any
+length takes little memory: past its first MiB of code, a fault later in
+the line leaves out only the rest of it. --options and --readings code a
+line whole, and refuse one longer than 64 MiB; --csv and --tsv code a row
+whole, and write one longer than 64 MiB as it was, its code left empty.
 
 With --csv or --tsv, rows are read as Python's csv module and Excel read
 them: quoted fields, doubled quotes, line breaks inside quotes, CR LF or LF
 rows; text after a field's closing quote still belongs to the field
 ("特价"苹果 is 特价苹果), and a quote inside an unquoted field is text. Each
 row is written back as it was with one more field at its end: the code of
-field N, quoted when it must be. A row without field N, or whose field
+field N, quoted when it must be. With --header, a row with fewer fields
+than the header first gets empty ones up to the header's width, so that
+its code stands under the added field's name; a row with more fields gets
+its code after its last one. A row without field N, or whose field
 cannot be coded, gets an empty field and is named; a row whose quote is
 still open at the end of the input is written unchanged and named. A blank
 line is a row of one empty field. A header name is matched as it is, or
@@ -151,7 +141,10 @@ the encoding; a byte-order mark goes before the first line printed.
 
 With -o, the output goes to a temporary file beside F, which replaces F
 only when every line or row was written; a run that stops early (a read or
-write error) leaves F as it was.
+write error) leaves F as it was. F may be the input itself. A read-only F
+is refused before anything is read; a symbolic link is written through to
+its file, and a file with other names (hard links) is written in place at
+the end, so that they all keep it.
 
 Exit status: 0 on success, 1 when a line or row was refused or the input
 or output failed, 2 for a bad command line or a header without the field
@@ -160,55 +153,6 @@ printed (or counted), 1 when none was, 2 on an error: a bad query or
 command line, a header without the field, a line too long for the memory,
 or the input or output failing.
 )";
-
-struct Settings {
-  std::optional<std::int32_t> options;
-  std::optional<std::int32_t> maxLen;
-  Encoding encoding = Encoding::kAuto;
-  bool bigEndian = false; // of UTF-16 without a byte-order mark
-  bool help = false;
-  bool version = false;
-  std::optional<char> csvDelimiter;
-  bool header = false;
-  std::optional<std::string> headerName;
-  std::optional<std::string> column;
-  ReadingMode readings = ReadingMode::kLegacy;
-  std::optional<std::string> dictionary;
-  std::optional<std::string> input, output;
-  std::optional<DictionaryEncoding> dictionaryEncoding;
-  std::vector<std::string> texts;
-  bool readingsGiven = false;
-  std::optional<std::string> match; // the query as given
-  std::optional<MatchQuery> query;  // and parsed
-  bool matchStart = false;
-  bool invertMatch = false;
-  bool count = false;
-  bool onlyMatching = false;
-};
-
-std::optional<std::int32_t> ParseInt32(std::string_view text) {
-  std::int32_t value;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty())
-    return std::nullopt;
-  return value;
-}
-
-// The option that takes a value, by its short or long name; empty if none.
-std::string ValueOption(const std::string& name) {
-  if (name == "-i")
-    return "--input";
-  if (name == "-o")
-    return "--output";
-  for (const char* option :
-       {"--options", "--max-len", "--encoding", "--column", "--header-name",
-        "--readings", "--dictionary", "--dictionary-encoding", "--input",
-        "--output", "--match"})
-    if (name == option)
-      return name;
-  return {};
-}
 
 // Why the search's options do not go together, or empty: --match searches
 // the input and codes nothing, and --only-matching prints part of a line.
@@ -248,114 +192,8 @@ std::string CheckSearch(const Settings& settings) {
 // Parses args into settings; returns an error message, or empty on success.
 std::string ParseArgs(const std::vector<std::string>& args,
                       Settings& settings) {
-  bool onlyTexts = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (onlyTexts || arg.size() < 2 || arg[0] != '-') {
-      settings.texts.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      onlyTexts = true;
-      continue;
-    }
-    if (arg == "-h" || arg == "--help") {
-      settings.help = true;
-      continue;
-    }
-    if (arg == "--version") {
-      settings.version = true;
-      continue;
-    }
-    if (arg == "--csv" || arg == "--tsv") {
-      const char delimiter = arg == "--csv" ? ',' : '\t';
-      if (settings.csvDelimiter && *settings.csvDelimiter != delimiter)
-        return "--csv and --tsv exclude each other";
-      settings.csvDelimiter = delimiter;
-      continue;
-    }
-    if (arg == "--header") {
-      settings.header = true;
-      continue;
-    }
-    if (bool* flag = arg == "--match-start"     ? &settings.matchStart
-                     : arg == "--invert-match"  ? &settings.invertMatch
-                     : arg == "--count"         ? &settings.count
-                     : arg == "--only-matching" ? &settings.onlyMatching
-                                                : nullptr) {
-      *flag = true;
-      continue;
-    }
-    std::string given = arg, value;
-    const std::size_t equals = arg.find('=');
-    const bool inlineValue = equals != std::string::npos && arg[1] == '-';
-    if (inlineValue) {
-      given = arg.substr(0, equals);
-      value = arg.substr(equals + 1);
-    }
-    const std::string name = ValueOption(given);
-    if (name.empty())
-      return "unknown option '" + given + "'";
-    if (!inlineValue) {
-      if (i + 1 == args.size())
-        return "option '" + given + "' needs a value";
-      value = args[++i];
-    }
-    if (name == "--encoding") {
-      const std::optional<Encoding> encoding =
-          EncodingFromName(value, settings.bigEndian);
-      if (!encoding)
-        return "--encoding must be auto, utf-8, gbk, gb18030 or utf-16, not '" +
-               value + "'";
-      settings.encoding = *encoding;
-      continue;
-    }
-    if (name == "--readings") {
-      const std::optional<ReadingMode> mode = ReadingModeFromName(value);
-      if (!mode)
-        return "--readings must be legacy, phrases, names or all, not '" +
-               value + "'";
-      settings.readings = *mode;
-      settings.readingsGiven = true;
-      continue;
-    }
-    if (name == "--dictionary") {
-      settings.dictionary = value;
-      continue;
-    }
-    if (name == "--match") {
-      settings.match = value;
-      continue;
-    }
-    if (name == "--input" || name == "--output") {
-      if (value.empty())
-        return name + " needs a file name";
-      (name == "--input" ? settings.input : settings.output) = value;
-      continue;
-    }
-    if (name == "--dictionary-encoding") {
-      settings.dictionaryEncoding = DictionaryEncodingFromName(value);
-      if (!settings.dictionaryEncoding)
-        return "--dictionary-encoding must be auto, utf-8 or gbk, not '" +
-               value + "'";
-      continue;
-    }
-    if (name == "--column" || name == "--header-name") {
-      (name == "--column" ? settings.column : settings.headerName) = value;
-      continue;
-    }
-    const std::optional<std::int32_t> number = ParseInt32(value);
-    if (name == "--options") {
-      if (!number || *number < 0 || *number > 7)
-        return "--options needs a number from 0 to 7, not '" + value + "'";
-      settings.options = number;
-    } else {
-      if (!number || *number < 1)
-        return "--max-len needs a number from 1 to 2147483647, not '" + value +
-               "'";
-      settings.maxLen = number;
-    }
-  }
+  if (std::string error = ParseCliOptions(args, settings); !error.empty())
+    return error;
   std::string error = CheckSearch(settings);
   if (!error.empty())
     return error;
@@ -508,11 +346,88 @@ StreamResult CodeTexts(const Settings& settings,
   return Finish(output, "arguments");
 }
 
+// The name of the input in messages.
+std::string InputName(const Settings& settings) {
+  return settings.input ? *settings.input : Tr("standard input");
+}
+
+// The characters of the start that look like hanzi in another encoding
+// read as this one: in UTF-8 the two-byte sequences that GBK pairs make
+// (Latin letters past U+00BF, Greek, Cyrillic) and the CJK characters; in GBK the pairs
+// of the hanzi rows and of GBK's extensions, not the punctuation and box
+// drawing of rows 0xA1 to 0xA9. count gets how many.
+std::string HanziLooking(const CodeSettings& code, std::string_view start,
+                         std::size_t& count) {
+  std::string chars;
+  count = 0;
+  for (std::size_t pos = 0; pos < start.size();) {
+    const auto lead = static_cast<unsigned char>(start[pos]);
+    std::size_t length = 1;
+    bool looks = false;
+    if (code.gbk) {
+      length = Gb18030CharLength(start, pos);
+      const auto trail =
+          length > 1 ? static_cast<unsigned char>(start[pos + 1]) : 0;
+      looks = length > 1 && (lead >= 0xB0 || lead < 0xA1 || trail < 0xA1);
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      looks = lead > 0xC2; // not U+0080 to U+00BF: no-break space, ¯, °
+
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      looks = lead >= 0xE3 && lead <= 0xE9; // U+3000 to U+9FFF
+    } else if (lead >= 0xF0) {
+      length = 4;
+    }
+    length = std::min(length, start.size() - pos);
+    if (looks) {
+      chars.append(start.substr(pos, length));
+      ++count;
+    }
+    pos += length;
+  }
+  return chars;
+}
+
+// Whether the start, read in the chosen encoding, holds characters that
+// look like hanzi read in another one, and none of them gives a letter:
+// as it is read, it codes every line to nothing but its ASCII.
+bool CodesToNothing(const CodeSettings& code, std::string_view start) {
+  if (!code.gbk && !LooksLikeUtf8(start))
+    return false; // its lines are named as they are refused
+  CodeSettings initials = code;
+  initials.options.reset();
+  initials.readings = ReadingMode::kLegacy;
+  initials.dictionary = nullptr;
+  initials.maxLen = std::numeric_limits<std::int32_t>::max();
+  std::size_t count = 0;
+  const std::string chars = HanziLooking(code, start, count);
+  std::string result, gbk, gbkCode;
+  return count >= 3 &&
+         AppendTextCode(initials, chars, result, gbk, gbkCode) &&
+         std::none_of(result.begin(), result.end(), [](char c) {
+           return c >= 'A' && c <= 'Z';
+         });
+}
+
+constexpr std::string_view EncodingName(Encoding encoding) {
+  switch (encoding) {
+  case Encoding::kUtf8:
+    return "UTF-8";
+  case Encoding::kUtf16:
+    return "UTF-16";
+  default:
+    return "GBK";
+  }
+}
+
 // Reads the start of the input and chooses its encoding: the settings of
-// the stream; code gets those of the text.
+// the stream; code gets those of the text. An input that is no text, or
+// text in an encoding that the command does not code, is refused here,
+// before anything is written: refused gets the exit status then.
 StreamSettings StartInput(const Settings& settings, std::istream& in,
                           std::ostream& err, bool interactive,
-                          CodeSettings& code) {
+                          CodeSettings& code, int& refused) {
   StreamSettings stream;
   stream.interactive = interactive;
   if (!interactive)
@@ -522,6 +437,47 @@ StreamSettings StartInput(const Settings& settings, std::istream& in,
   stream.utf16 = encoding.encoding == Encoding::kUtf16;
   stream.bigEndian = encoding.bigEndian;
   code = GetCodeSettings(settings, encoding);
+  const int failed = settings.match ? 2 : 1;
+  const std::string name = InputName(settings);
+  const bool chosen = settings.encoding == Encoding::kAuto;
+  if (const std::optional<NotText> notText =
+          FindNotText(stream.ahead, stream.utf16 || (code.gbk && !chosen))) {
+    err << "pinyincode: "
+        << Format(Tr("%s: %s; nothing was coded: %s"),
+                  {name, Tr(notText->what), Tr(notText->hint)})
+        << '\n';
+    refused = failed;
+    return stream;
+  }
+  if (chosen && encoding.encoding == Encoding::kGb18030) {
+    if (const std::optional<ForeignEncoding> foreign =
+            FindForeignEncoding(stream.ahead)) {
+      err << "pinyincode: "
+          << Format(Tr("%s: the text reads as %s (%s), which pinyincode does "
+                       "not code; nothing was coded. Turn it into UTF-8 "
+                       "first:\n  %s\nor give --encoding gbk to code it as "
+                       "GBK all the same"),
+                    {name, foreign->name, Tr(foreign->language),
+                     ConvertCommandLine(foreign->iconvName, foreign->codePage,
+                                        settings.input.value_or("FILE"))})
+          << '\n';
+      refused = failed;
+      return stream;
+    }
+  }
+  stream.refuseUtf8Lines = chosen && code.gbk;
+  stream.nameGbkLines = chosen && encoding.encoding == Encoding::kUtf8;
+  if (!settings.match && !stream.utf16 && CodesToNothing(code, stream.ahead))
+    err << "pinyincode: "
+        << Format(chosen ? Tr("warning: %s is read as %s, in which its first "
+                              "characters past ASCII are no hanzi with a "
+                              "reading, so that they give no code; if it is "
+                              "in another encoding, give --encoding")
+                         : Tr("warning: %s is read as %s, in which its first "
+                              "characters past ASCII are no hanzi with a "
+                              "reading, so that they give no code"),
+                  {name, EncodingName(encoding.encoding)})
+        << '\n';
   return stream;
 }
 
@@ -536,7 +492,8 @@ bool NamesInDataEncoding(const CodeSettings& code, CsvSettings& csv,
       error = ToGbk("--column", csv.columnName);
   }
   if (!error.empty())
-    err << "pinyincode: " << error << " (see pinyincode --help)\n";
+    err << "pinyincode: " << Format(Tr("%s (see pinyincode --help)"), {error})
+        << '\n';
   return error.empty();
 }
 
@@ -545,8 +502,11 @@ StreamResult CodeInput(const Settings& settings, CsvSettings csv,
                        const UserDictionary* dictionary, std::istream& in,
                        std::ostream& out, std::ostream& err, bool interactive) {
   CodeSettings code;
+  int refused = 0;
   const StreamSettings stream =
-      StartInput(settings, in, err, interactive, code);
+      StartInput(settings, in, err, interactive, code, refused);
+  if (refused != 0)
+    return {refused, false};
   code.dictionary = dictionary;
   if (!settings.csvDelimiter)
     return CodeLineStream(code, stream, in, out, err);
@@ -562,8 +522,11 @@ StreamResult SearchInput(const Settings& settings, CsvSettings csv,
   MatchSettings match{
       *settings.query, settings.matchStart ? kMatchAtStart : kMatchAnywhere,
       settings.invertMatch, settings.count, settings.onlyMatching};
+  int refused = 0;
   const StreamSettings stream =
-      StartInput(settings, in, err, interactive, match.text);
+      StartInput(settings, in, err, interactive, match.text, refused);
+  if (refused != 0)
+    return {refused, false};
   if (!settings.csvDelimiter)
     return MatchLineStream(match, stream, in, out, err);
   if (!NamesInDataEncoding(match.text, csv, err))
@@ -581,12 +544,14 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
   if (error.empty() && settings.csvDelimiter)
     error = GetCsvSettings(settings, csv);
   if (!error.empty()) {
-    err << "pinyincode: " << error << " (see pinyincode --help)\n";
+    err << "pinyincode: " << Format(Tr("%s (see pinyincode --help)"), {error})
+        << '\n';
     return 2;
   }
   if (settings.help || settings.version) {
     if (settings.help)
-      out << kUsage << kHelp;
+      out << TextForOutput(Tr(kUsage) + Tr(kHelp) + HelpOptionList(Tr) +
+                           Tr(kHelpAfterOptions));
     else
       out << "pinyincode " << QORVANE_VERSION << '\n';
     return out.flush() ? 0 : 1;
@@ -609,8 +574,10 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
   if (settings.input) {
     inputFile.open(PathFromUtf8(*settings.input), std::ios::binary);
     if (!inputFile) {
-      err << "pinyincode: " << *settings.input
-          << ": cannot read it: " << std::strerror(errno) << '\n';
+      err << "pinyincode: "
+          << Format(Tr("%s: cannot read it: %s"),
+                    {*settings.input, std::strerror(errno)})
+          << '\n';
       return failed;
     }
     input = &inputFile;
@@ -634,6 +601,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
           ? CodeInput(settings, csv, words, *input, *output, err, interactive)
           : CodeTexts(settings, words, *output, err);
 
+  // Closed before the output replaces a file, which may be the input
+  // itself (-i F -o F): Windows renames nothing over an open file.
+  inputFile.close();
   if (settings.output) {
     const bool keep = result.complete && result.status != 2;
     if (!CloseOutputFile(outputFile, keep, error)) {
@@ -642,7 +612,11 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
       return failed;
     }
     if (!keep && !outputFile.tempPath.empty())
-      err << "pinyincode: " << *settings.output << " is left as it was\n";
+      err << "pinyincode: "
+          << Format(outputFile.existed ? Tr("%s is left as it was")
+                                       : Tr("%s is not written"),
+                    {*settings.output})
+          << '\n';
   }
   return result.status;
 }

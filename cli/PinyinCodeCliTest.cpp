@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CliOptions.h"
 #include "Encoding.h"
 
 #include <GbkLiteral.h>
@@ -284,12 +285,62 @@ TEST(PinyinCodeCliTest, HelpNamesEveryFlag) {
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
 }
 
+// Every option of the table is in --help by all its names, with its
+// help; one without a value refuses "=value", one with a value refuses
+// to come last without it.
+TEST(PinyinCodeCliTest, HelpAndParserFollowTheOptionTable) {
+  const std::string help = RunWith({"--help"}).out;
+  for (const CliOption& option : CliOptions()) {
+    const std::string name(option.longName);
+    EXPECT_NE(help.find(name), std::string::npos) << name;
+    if (!option.shortName.empty()) {
+      EXPECT_NE(help.find(std::string(option.shortName) + ", " + name),
+                std::string::npos)
+          << name;
+    }
+    // The help's first words, which no wrap splits.
+    EXPECT_NE(help.find(option.help.substr(0, 12)), std::string::npos) << name;
+    const CliRun run =
+        RunWith(option.value.empty() ? std::vector<std::string>{name + "=x"}
+                                     : std::vector<std::string>{name});
+    EXPECT_EQ(run.status, 2) << name;
+    EXPECT_EQ(run.err.find("pinyincode: "), 0u) << name;
+  }
+}
+
 TEST(PinyinCodeCliTest, AddsACodeFieldToCsvRows) {
   const CliRun run = RunWith({"--csv", "--header", "--column", "名称"},
                              "编号,名称\r\n1,\"苹果,红\"\r\n2\r\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "编号,名称,拼音码\r\n1,\"苹果,红\",\"PG,H\"\r\n2,\r\n");
+  EXPECT_EQ(run.out, "编号,名称,拼音码\r\n1,\"苹果,红\",\"PG,H\"\r\n2,,\r\n");
   EXPECT_EQ(run.err, "pinyincode: row 3: no field 2, its code left empty\n");
+}
+
+// Under a header, the code stands under its name whatever the row's width:
+// a short row is filled up to the header's width first; a longer row keeps
+// its own fields, the code after them.
+TEST(PinyinCodeCliTest, PutsTheCodeUnderTheHeadersNameInShortRows) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, out;
+  };
+  const Case cases[] = {
+      {{"--csv", "--header", "--column", "名称"},
+       "编号,名称,规格\n5,苹果\n6,香蕉,1kg\n7,梨,2kg,特价\n",
+       "编号,名称,规格,拼音码\n5,苹果,,PG\n6,香蕉,1kg,XJ\n7,梨,2kg,特价,L\n"},
+      {{"--tsv", "--header"},
+       "名称\t规格\t产地\r\n苹果\r\n",
+       "名称\t规格\t产地\t拼音码\r\n苹果\t\t\tPG\r\n"},
+      // Without a header nothing tells the width: the code ends the row.
+      {{"--csv", "--column", "2"}, "5,苹果\n6,香蕉,1kg\n",
+       "5,苹果,PG\n6,香蕉,1kg,XJ\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunWith(c.args, c.input);
+    EXPECT_EQ(run.status, 0) << c.input;
+    EXPECT_EQ(run.out, c.out) << c.input;
+    EXPECT_EQ(run.err, "") << c.input;
+  }
 }
 
 // The encoding of the input is found from its start and the output written

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qorvane {
@@ -41,6 +42,22 @@ bool IsDevicePath(const std::string& utf8Path);
 /// Creates a new, empty file whose name is prefix and a unique ending, and
 /// returns its name; an empty string with errno set when it cannot.
 std::string CreateUniqueFile(const std::string& utf8Prefix);
+
+/// Whether the command's user may write the existing file: by the system's
+/// own check, and for the administrator (whom it lets write anything) by
+/// the file's mode, which someone set read-only on purpose.
+bool MayWriteFile(const std::string& utf8Path);
+
+/// The command line that turns the file (in the encoding that iconv calls
+/// iconvName and Windows codePage) into UTF-8 beside it: iconv's on POSIX
+/// systems, PowerShell's on Windows, which has no iconv.
+std::string ConvertCommandLine(std::string_view iconvName, int codePage,
+                               const std::string& utf8Path);
+
+/// The help or version text, UTF-8, as standard output takes it: on a
+/// Chinese Windows (code page 936) in GBK where standard output is a file
+/// or a pipe, so that "type" shows it right; else as it is.
+std::string TextForOutput(std::string_view utf8);
 
 /// The permissions that a file created now gets.
 std::filesystem::perms NewFilePermissions();

@@ -39,6 +39,45 @@ std::string CreateUniqueFile(const std::string& utf8Prefix) {
   return name;
 }
 
+namespace {
+
+// A word for the shell, in single quotes where it needs them.
+std::string ShellWord(const std::string& word) {
+  if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                              "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                              "0123456789._-/+") ==
+                           std::string::npos)
+    return word;
+  std::string quoted = "'";
+  for (const char c : word)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+} // namespace
+
+std::string ConvertCommandLine(std::string_view iconvName, int,
+                               const std::string& utf8Path) {
+  const std::size_t slash = utf8Path.rfind('/');
+  const std::size_t dot = utf8Path.rfind('.');
+  const bool extension = dot != std::string::npos && dot > 0 &&
+                         (slash == std::string::npos || dot > slash + 1);
+  const std::string converted =
+      extension ? utf8Path.substr(0, dot) + "-utf8" + utf8Path.substr(dot)
+                : utf8Path + "-utf8";
+  return "iconv -f " + std::string(iconvName) + " -t UTF-8 " +
+         ShellWord(utf8Path) + " > " + ShellWord(converted);
+}
+
+std::string TextForOutput(std::string_view utf8) { return std::string(utf8); }
+
+bool MayWriteFile(const std::string& utf8Path) {
+  struct stat info;
+  if (access(utf8Path.c_str(), W_OK) != 0 || stat(utf8Path.c_str(), &info) != 0)
+    return false;
+  return geteuid() != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
 std::filesystem::perms NewFilePermissions() {
   // Read and write for whom the umask allows; umask can only be read by
   // setting it.

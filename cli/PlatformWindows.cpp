@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <streambuf>
 
@@ -148,6 +149,54 @@ std::vector<std::string> CommandArguments(int, char**) {
   return args;
 }
 
+// Messages written to a file or a pipe: UTF-8 turned into GBK line by line,
+// for a Chinese Windows, whose console (code page 936) shows such a file
+// by "type" as GBK. Text that is no UTF-8 (a GBK file name) passes as it is.
+class GbkWriter : public std::streambuf {
+public:
+  explicit GbkWriter(std::FILE* file) : file_(file) {}
+  ~GbkWriter() override { Write(pending_.size()); }
+
+protected:
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof()))
+      return traits_type::not_eof(ch);
+    const char c = traits_type::to_char_type(ch);
+    xsputn(&c, 1);
+    return ch;
+  }
+  std::streamsize xsputn(const char* data, std::streamsize size) override {
+    pending_.append(data, static_cast<std::size_t>(size));
+    const std::size_t lf = pending_.rfind('\n');
+    if (lf != std::string::npos)
+      Write(lf + 1);
+    return size;
+  }
+  int sync() override { return Write(pending_.size()) ? 0 : -1; }
+
+private:
+  bool Write(std::size_t size) {
+    if (size == 0)
+      return true;
+    const std::string_view text(pending_.data(), size);
+    const std::optional<std::string> gbk = GbkFromUtf8(text);
+    const std::string bytes = gbk ? *gbk : std::string(text);
+    pending_.erase(0, size);
+    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&
+           std::fflush(file_) == 0;
+  }
+
+  std::FILE* file_;
+  std::string pending_;
+};
+
+// The code page that a Chinese user's console shows a file in: the
+// console's own where there is one, else the system's.
+bool MessagesInGbk() {
+  const UINT console = GetConsoleOutputCP();
+  return (console != 0 ? console : GetACP()) == 936;
+}
+
 StandardStreams OpenStandardStreams() {
   // Every byte as it is: in text mode CR LF would be written for LF and a
   // byte 0x1A would end the input.
@@ -175,6 +224,11 @@ StandardStreams OpenStandardStreams() {
     static std::ostream console(&writer);
     console.setf(std::ios::unitbuf); // as std::cerr
     streams.err = &console;
+  } else if (MessagesInGbk()) {
+    static GbkWriter writer(stderr);
+    static std::ostream file(&writer);
+    file.setf(std::ios::unitbuf);
+    streams.err = &file;
   }
   return streams;
 }
@@ -199,6 +253,42 @@ bool IsDevicePath(const std::string& utf8Path) {
   return stem.size() == 4 &&
          (stem.starts_with("COM") || stem.starts_with("LPT")) &&
          stem[3] >= '1' && stem[3] <= '9';
+}
+
+std::string ConvertCommandLine(std::string_view, int codePage,
+                               const std::string& utf8Path) {
+  // PowerShell reads the code page through .NET and writes UTF-8 with a
+  // byte-order mark, which the command and Excel both read.
+  const std::size_t slash = utf8Path.find_last_of("/\\");
+  const std::size_t dot = utf8Path.rfind('.');
+  const bool extension = dot != std::string::npos && dot > 0 &&
+                         (slash == std::string::npos || dot > slash + 1);
+  const std::string converted =
+      extension ? utf8Path.substr(0, dot) + "-utf8" + utf8Path.substr(dot)
+                : utf8Path + "-utf8";
+  std::string quoted, convertedQuoted;
+  for (const char c : utf8Path)
+    quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  for (const char c : converted)
+    convertedQuoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return "powershell -Command \"[IO.File]::WriteAllText('" + convertedQuoted +
+         "', [IO.File]::ReadAllText('" + quoted +
+         "', [Text.Encoding]::GetEncoding(" + std::to_string(codePage) +
+         ")), [Text.Encoding]::UTF8)\"";
+}
+
+std::string TextForOutput(std::string_view utf8) {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (IsConsole(out) || !MessagesInGbk())
+    return std::string(utf8);
+  return GbkFromUtf8(utf8).value_or(std::string(utf8));
+}
+
+bool MayWriteFile(const std::string& utf8Path) {
+  // The read-only attribute, which the rename would ignore.
+  const DWORD attributes = GetFileAttributesW(WideFromUtf8(utf8Path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes & FILE_ATTRIBUTE_READONLY);
 }
 
 std::string CreateUniqueFile(const std::string& utf8Prefix) {

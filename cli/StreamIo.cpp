@@ -1,6 +1,7 @@
 #include "StreamIo.h"
 
 #include "Encoding.h"
+#include "Messages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -58,6 +59,16 @@ std::string Reason(int error) {
   return error == 0 ? std::string() : std::string(": ") + std::strerror(error);
 }
 
+// "line 3", "row 3", "argument 3" in the user's language.
+std::string Where(std::string_view kind, std::uint64_t number) {
+  const std::string n = std::to_string(number);
+  return kind == "line"  ? Format(Tr("line %s"), {n})
+         : kind == "row" ? Format(Tr("row %s"), {n})
+         : kind == "argument"
+             ? Format(Tr("argument %s"), {n})
+             : std::string(kind) + ' ' + n;
+}
+
 } // namespace
 
 std::size_t ReadBlock(StreamInput& input, char* data, std::size_t size) {
@@ -69,6 +80,8 @@ std::size_t ReadBlock(StreamInput& input, char* data, std::size_t size) {
     input.raw.resize(input.settings.blockSize);
     const std::size_t count =
         ReadRaw(input, input.raw.data(), input.raw.size());
+    if (count == 0 && input.carry.size() == 1)
+      input.oddLastByte = static_cast<unsigned char>(input.carry[0]);
     AppendUtf8FromUtf16(std::string_view(input.raw.data(), count),
                         input.settings.bigEndian, count == 0, input.carry,
                         input.decoded);
@@ -107,6 +120,9 @@ bool WriteOutStart(StreamOutput& output, std::size_t size, bool flush,
   errno = 0;
   if (!bytes.empty())
     output.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (atEnd && !output.rawEnd.empty())
+    output.out.write(output.rawEnd.data(),
+                     static_cast<std::streamsize>(output.rawEnd.size()));
   output.buffer.erase(0, size);
   if (flush)
     output.out.flush();
@@ -125,7 +141,7 @@ void Refuse(StreamOutput& output, std::string_view kind, std::uint64_t number,
             std::string_view what) {
   WriteOut(output, true);
   if (++output.refused <= kNamedRefusals)
-    output.err << "pinyincode: " << kind << ' ' << number << ": " << what
+    output.err << "pinyincode: " << Where(kind, number) << ": " << Tr(what)
                << '\n';
   output.status = 1;
 }
@@ -133,7 +149,8 @@ void Refuse(StreamOutput& output, std::string_view kind, std::uint64_t number,
 void Report(StreamOutput& output, std::string_view kind, std::uint64_t number,
             std::string_view what) {
   WriteOut(output, true);
-  output.err << "pinyincode: " << kind << ' ' << number << ": " << what << '\n';
+  output.err << "pinyincode: " << Where(kind, number) << ": " << Tr(what)
+             << '\n';
   output.status = 1;
   output.stopped = true;
 }

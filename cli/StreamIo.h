@@ -21,6 +21,11 @@ struct StreamSettings {
   std::string hint{};  // what to suggest if many lines are refused
   bool utf16 = false;
   bool bigEndian = false; // of UTF-16
+  // GBK found by the encoding's choice: a line or row of UTF-8 in it (two
+  // exports pasted together) is named and left uncoded, not misread.
+  bool refuseUtf8Lines = false;
+  // UTF-8 found so: a line that is not UTF-8 but reads as GBK says so.
+  bool nameGbkLines = false;
 };
 
 /// Where a stream reads from, and what it keeps between reads.
@@ -31,6 +36,9 @@ struct StreamInput {
   std::string raw{}, carry{}, decoded{}; // of UTF-16
   std::size_t decodedTaken = 0;
   int error = 0; // the system's reason when a read failed
+  // UTF-16 that ends inside a character, an odd last byte: the byte, which
+  // reaches the coders as 0xFF, no UTF-8; -1 for none.
+  int oddLastByte = -1;
 };
 
 /// Where the output goes: coded bytes gather in buffer and are written in
@@ -49,7 +57,13 @@ struct StreamOutput {
   std::uint64_t refused = 0; // lines or rows refused, named or not
   std::string hint{};          // what the summary suggests, if anything
   std::string carry{}, encoded{}; // of UTF-16
+  std::string rawEnd{}; // written as it is after the rest: an odd last byte
 };
+
+/// The message for a line or row that the end of UTF-16 input cuts inside
+/// a character.
+inline constexpr std::string_view kOddLastByte =
+    "the input ends inside a UTF-16 character (an odd last byte)";
 
 /// What a stream gives back: the exit status, and whether every line or
 /// row of the input has its line or row in the output.

@@ -34,6 +34,32 @@ rm "$work/many.txt"
 expected=$(yes 'ZGabc 123' | head -n "$lines" | tr -d '\n' | md5sum)
 actual=$( (limit_memory $((megabytes * 1024 * 8)); "$pinyincode" <"$work/one.txt") | md5sum)
 check "$megabytes MB in one line" [ "$actual" = "$expected" ]
+# The initials code streams inside a line: its memory does not grow with
+# the line, in UTF-8 and in GBK.
+actual=$( (limit_memory 65536; "$pinyincode" <"$work/one.txt") | md5sum)
+check "$megabytes MB in one line, in 64 MB of memory" [ "$actual" = "$expected" ]
+iconv -f UTF-8 -t GBK <"$work/one.txt" >"$work/one.gbk"
+actual=$( (limit_memory 65536; "$pinyincode" <"$work/one.gbk") | md5sum)
+check "$megabytes MB in one line of GBK, in 64 MB of memory" [ "$actual" = "$expected" ]
+rm "$work/one.gbk"
+# The pinyin code reads a line whole: past 64 MiB it is refused by name,
+# its line kept (here the input's last, without a line end).
+if [ "$megabytes" -gt 64 ]; then
+  printf 'x\n' | cat - "$work/one.txt" >"$work/two.txt"
+  actual=$("$pinyincode" --options 1 <"$work/two.txt" 2>"$work/err" | od -An -c | tr -s ' ')
+  status=$?
+  check "--options: a line past 64 MiB refused, its place kept" [ "$actual" = " X \\n" ]
+  check "--options: a line past 64 MiB named" grep -q '^pinyincode: line 2: longer than 64 MiB' "$work/err"
+  rm "$work/two.txt"
+  # CSV holds a row whole up to 64 MiB: past it, the row passes on as it
+  # was read, its code left empty, and the next row is coded.
+  { printf '编号,名称\n1,'; cat "$work/one.txt"; printf '\n2,中国\n'; } >"$work/big.csv"
+  expected=$({ printf '编号,名称,拼音码\n1,'; cat "$work/one.txt"; printf ',\n2,中国,ZG\n'; } | md5sum)
+  actual=$( (limit_memory $((megabytes * 1024 * 8)); "$pinyincode" --csv --header --column 2 <"$work/big.csv" 2>"$work/err") | md5sum)
+  check "CSV: a row past 64 MiB written as it was, the next coded" [ "$actual" = "$expected" ]
+  check "CSV: a row past 64 MiB named" grep -q '^pinyincode: row 2: longer than 64 MiB' "$work/err"
+  rm "$work/big.csv"
+fi
 actual=$( (limit_memory $((megabytes * 1024 * 8)); "$pinyincode" --match 123zg --only-matching <"$work/one.txt") )
 check "search: $megabytes MB in one line" [ "$actual" = "123中国" ]
 
@@ -55,9 +81,11 @@ printf '中国\n' | "$pinyincode" --match zg >/dev/full 2>"$work/err"
 status=$?
 check "search: full disk is status 2 and a message" [ "$status" -eq 2 -a -s "$work/err" ]
 
-# NUL bytes are text, in both encodings.
-actual=$(printf 'a\0中\n' | "$pinyincode" | od -An -c | tr -s ' ')
-check "NUL kept" [ "$actual" = " a \\0 Z \\n" ]
+# A NUL byte is no text (a program, a database): refused before anything
+# is written; in GBK asked for by name every byte but LF is text.
+actual=$(printf 'a\0中\n' | "$pinyincode" 2>"$work/err" | od -An -c | tr -s ' ')
+check "NUL refused, nothing written" [ -z "$actual" ]
+check "NUL refused, named" grep -q 'byte 2 is NUL' "$work/err"
 actual=$(printf 'a\0\326\320\n' | "$pinyincode" --encoding gbk | od -An -c | tr -s ' ')
 check "NUL kept in gbk" [ "$actual" = " a \\0 Z \\n" ]
 
@@ -116,7 +144,7 @@ printf '\357\273\277编号,名称\r\n1,"苹果,红"\r\n2\r\n3,"香""蕉"\r\n' >"
 "$pinyincode" --csv --header --column 名称 <"$work/goods.csv" >"$work/out" 2>"$work/err"
 status=$?
 check "CSV: status 1 for the short row" [ "$status" -eq 1 ]
-check "CSV: rows coded, short row with an empty code" [ "$(cat "$work/out")" = "$(printf '\357\273\277编号,名称,拼音码\r\n1,"苹果,红","PG,H"\r\n2,\r\n3,"香""蕉","X""J"\r\n')" ]
+check "CSV: rows coded, short row with an empty code" [ "$(cat "$work/out")" = "$(printf '\357\273\277编号,名称,拼音码\r\n1,"苹果,红","PG,H"\r\n2,,\r\n3,"香""蕉","X""J"\r\n')" ]
 check "CSV: short row named" [ "$(cat "$work/err")" = "pinyincode: row 3: no field 2, its code left empty" ]
 
 # From a terminal, each line is written as soon as it is read. Wine makes a

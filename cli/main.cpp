@@ -1,3 +1,4 @@
+#include "Messages.h"
 #include "PinyinCodeCli.h"
 #include "Platform.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   // need not flush it.
   std::cin.tie(nullptr);
   const qorvane::StandardStreams streams = qorvane::OpenStandardStreams();
+  qorvane::StartMessages();
   try {
     return qorvane::RunCli(qorvane::CommandArguments(argc, argv), *streams.in,
                            *streams.out, *streams.err, streams.inputIsTerminal);

@@ -23,13 +23,14 @@ ensure_packages() {
 # rime-data-terra-pinyin is what the word lists of tools/ cite beside the
 # dictionaries; libmariadb-dev declares MariaDB's loadable function
 # interface (UDF_INIT, UDF_ARGS) and has mariadb_config; the JDK builds the
-# Java binding, and junit5 tests it.
+# Java binding, and junit5 tests it; gettext's msgfmt compiles pinyincode's
+# messages.
 BUILD_PACKAGES=(cmake make gcc g++ binutils pkg-config bzip2 unicode-data
   libgtest-dev libbenchmark-dev qt6-base-dev fonts-arphic-uming
   pybind11-dev python3-pybind11 python3-dev python3-pytest libsqlite3-dev
   postgresql-server-dev-15 libmariadb-dev rime-data-luna-pinyin
   rime-data-pinyin-simp rime-data-terra-pinyin libopencc-dev libopencc-data
-  default-jdk junit5)
+  default-jdk junit5 gettext)
 
 # What the tests of the database extensions need: the real sqlite3 shell,
 # Python's sqlite3, and the PostgreSQL and MariaDB servers they start.
