@@ -17,6 +17,15 @@ cp "$dll" "$phrases" "$library_dir/"
 cp "$program" "$work/caller/"
 full_path=$(winepath -w "$library_dir/qorvane.dll" 2>/dev/null)
 
+# Without arguments the program prints its usage and ends with status 2; a
+# Wine that cannot start it at all (a 32-bit program where Debian's wine32
+# is missing or the kernel runs no 32-bit code) skips the test.
+"$emulator" "$work/caller/$(basename "$program")" >/dev/null 2>"$work/start.log"
+if [ $? -ne 2 ]; then
+  echo "skipped: this Wine cannot run $(basename "$program") ($(head -c 200 "$work/start.log"))"
+  exit 77
+fi
+
 output=$(cd "$work/elsewhere" && "$emulator" "$work/caller/$(basename "$program")" "$full_path" | tr -d '\r')
 check "LoadLibrary by full path from another folder, then 银行 in the phrase mode ($output)" \
   [ "$output" = YH ]
