@@ -53,8 +53,8 @@ Var AllUsers
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
-LangString SecMainName ${LANG_ENGLISH} "${NAME} (the window, the web page, pinyincode, the Excel module, the DLLs)"
-LangString SecMainName ${LANG_SIMPCHINESE} "${NAME}（窗口、网页版、pinyincode、Excel 模块、DLL）"
+LangString SecMainName ${LANG_ENGLISH} "${NAME}"
+LangString SecMainName ${LANG_SIMPCHINESE} "${NAME}"
 LangString SecPathName ${LANG_ENGLISH} "Put pinyincode on my PATH"
 LangString SecPathName ${LANG_SIMPCHINESE} "把 pinyincode 加入 PATH"
 LangString WebName ${LANG_ENGLISH} "${NAME} 网页版 (web page)"
