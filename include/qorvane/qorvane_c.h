@@ -63,24 +63,24 @@ extern "C" {
 /* The initials code, as the window's "转换" gives it: 中国abc 123 gives
  * ZGabc 123. */
 QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_initials_gbk(const char* text, size_t length,
-                                             char* out, size_t out_size);
+                                                          char* out, size_t out_size);
 QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_initials_utf8(const char* text, size_t length,
-                                              char* out, size_t out_size);
+                                                           char* out, size_t out_size);
 
 /* The pinyin code under the option bits, cut to max_len bytes of the GBK
  * code (a negative options or a max_len of 0 or less gives the empty code).
  * In UTF-8, a character that code page 936 lacks counts as "?". */
 QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_code_gbk(const char* text, size_t length,
-                                         int32_t options, int32_t max_len,
-                                         char* out, size_t out_size);
+                                                      int32_t options, int32_t max_len,
+                                                      char* out, size_t out_size);
 QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_code_utf8(const char* text, size_t length,
-                                          int32_t options, int32_t max_len,
-                                          char* out, size_t out_size);
+                                                       int32_t options, int32_t max_len,
+                                                       char* out, size_t out_size);
 
 /* The offset of the first byte of text that does not begin a valid UTF-8
  * sequence, or -1 when text is valid UTF-8. */
 QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_invalid_utf8_offset(const char* text,
-                                                    size_t length);
+                                                                 size_t length);
 
 /* Reading modes, as pinyincode --readings names them: the legacy code (each
  * character on its own), phrases, personal names, every reading. */
@@ -107,9 +107,9 @@ typedef struct qorvane_dictionary qorvane_dictionary;
  * out. A phrase given twice takes its last line; unlike pinyincode and the
  * Python module, this interface does not say so. */
 QORVANE_C_API qorvane_dictionary* QORVANE_CALL qorvane_dictionary_new(const char* text,
-                                                         size_t length,
-                                                         int gbk,
-                                                         size_t* error_line);
+                                                                      size_t length,
+                                                                      int gbk,
+                                                                      size_t* error_line);
 QORVANE_C_API void QORVANE_CALL qorvane_dictionary_free(qorvane_dictionary* dictionary);
 
 /* The initials code and the pinyin code in a reading mode, with a user's
@@ -144,8 +144,8 @@ typedef struct qorvane_query qorvane_query;
  * when the query has more than 255 letters and digits, or SIZE_MAX when
  * memory ran out. */
 QORVANE_C_API qorvane_query* QORVANE_CALL qorvane_query_new(const char* query,
-                                               size_t length,
-                                               size_t* error_offset);
+                                                            size_t length,
+                                                            size_t* error_offset);
 QORVANE_C_API void QORVANE_CALL qorvane_query_free(qorvane_query* query);
 
 /* A flag of qorvane_match_*: the run starts at the text's first character
@@ -158,11 +158,11 @@ QORVANE_C_API void QORVANE_CALL qorvane_query_free(qorvane_query* query);
  * only decides, which is faster. A NULL query or an unknown flag gives
  * QORVANE_INVALID_ARGUMENT. */
 QORVANE_C_API int QORVANE_CALL qorvane_match_gbk(const char* text, size_t length,
-                                    const qorvane_query* query, int flags,
-                                    size_t* begin, size_t* end);
+                                                 const qorvane_query* query, int flags,
+                                                 size_t* begin, size_t* end);
 QORVANE_C_API int QORVANE_CALL qorvane_match_utf8(const char* text, size_t length,
-                                     const qorvane_query* query, int flags,
-                                     size_t* begin, size_t* end);
+                                                  const qorvane_query* query, int flags,
+                                                  size_t* begin, size_t* end);
 
 /* The key of a trigram index for the search, into the caller's buffer as
  * the codes go (see SearchKeyGbk in <qorvane/Match.h>): every three
@@ -172,10 +172,10 @@ QORVANE_C_API int QORVANE_CALL qorvane_match_utf8(const char* text, size_t lengt
  * matches; qorvane_match_* then checks each. Invalid UTF-8 is no error
  * here: an invalid byte breaks a run, as in the search. */
 QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_search_key_gbk(const char* text, size_t length,
-                                               char* out, size_t out_size);
+                                                            char* out, size_t out_size);
 QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_search_key_utf8(const char* text,
-                                                size_t length, char* out,
-                                                size_t out_size);
+                                                             size_t length, char* out,
+                                                             size_t out_size);
 
 /* The library's version, "1.0.0" say. */
 QORVANE_C_API const char* QORVANE_CALL qorvane_version(void);
