@@ -15,14 +15,20 @@ fi
 setup=$(realpath "${1:-$(ls "$root"/build-windows/qorvane-*-setup.exe | head -1)}")
 . "$root/win32/WineSession.sh"
 cd "$root"
-# The setup follows the user's language; Wine takes it from the locale,
-# here C.UTF-8, so the pages are the English ones (a Chinese Windows shows
-# the Simplified Chinese strings of setup.nsi).
+# The setup follows the user's language, which Wine takes from the
+# locale: zh_CN.UTF-8, made for this session alone from glibc's sources
+# (localedef into LOCPATH), as on a Chinese Windows.
+localedef -i zh_CN -f UTF-8 "$session_dir/zh_CN.UTF-8" >/dev/null 2>&1 ||
+  fail "localedef could not make zh_CN.UTF-8"
+export LOCPATH=$session_dir LC_ALL=zh_CN.UTF-8
+restart_wine
 
 shot() { # shot NAME: the setup's window, cut out of Wine's desktop
   sleep 2 # the page is drawn
   import -window root "$session_dir/desktop.png"
-  /usr/bin/convert "$session_dir/desktop.png" -fuzz 10% -trim +repage "docs/setup-windows-$1.png"
+  # Two passes: the first alone left the desktop whole in the runs here.
+  /usr/bin/convert "$session_dir/desktop.png" +repage "docs/setup-windows-$1.png"
+  /usr/bin/convert "docs/setup-windows-$1.png" -fuzz 10% -trim +repage "docs/setup-windows-$1.png"
   echo "docs/setup-windows-$1.png: $(identify -format '%w x %h' "docs/setup-windows-$1.png")"
 }
 
