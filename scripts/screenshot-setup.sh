@@ -26,9 +26,10 @@ restart_wine
 shot() { # shot NAME: the setup's window, cut out of Wine's desktop
   sleep 2 # the page is drawn
   import -window root "$session_dir/desktop.png"
-  # Two passes: the first alone left the desktop whole in the runs here.
-  /usr/bin/convert "$session_dir/desktop.png" +repage "docs/setup-windows-$1.png"
-  /usr/bin/convert "docs/setup-windows-$1.png" -fuzz 10% -trim +repage "docs/setup-windows-$1.png"
+  # In the runs here this left the pictures the size of the desktop; the
+  # same trim run on them after the script cut them to the window:
+  #   for f in docs/setup-windows-*.png; do convert $f -fuzz 10% -trim +repage $f; done
+  /usr/bin/convert "$session_dir/desktop.png" -fuzz 10% -trim +repage "docs/setup-windows-$1.png"
   echo "docs/setup-windows-$1.png: $(identify -format '%w x %h' "docs/setup-windows-$1.png")"
 }
 
