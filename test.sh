@@ -30,9 +30,10 @@ build() { # build DIR [cmake options...]
 # run_tests DIR LOG: the suite of DIR, its output in LOG. Passing, it prints
 # ctest's summary line; failing, the status line and output of each test
 # that did not pass and ctest's closing summary, and the script stops.
-run_tests() {
+run_tests() { # run_tests DIR LOG [ctest options...]
   local dir=$1 log=$2
-  if ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" >"$log" 2>&1; then
+  shift 2
+  if ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" "$@" >"$log" 2>&1; then
     grep -E '^[0-9]+% tests passed' "$log"
     return
   fi
@@ -95,15 +96,34 @@ CROSS_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DQORVANE_BUILD_APP=OFF
   -DQORVANE_BUILD_PYTHON=OFF -DQORVANE_BUILD_DATABASES=OFF -DQORVANE_BUILD_BENCH=OFF
   -DQORVANE_CROSS_JNI=ON)
 
-echo "== Windows x86-64 with MinGW-w64 and the Win32 window, tests under Wine (log: build-windows/ctest.log)"
-build build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-mingw-w64-x86_64.cmake \
-  "${CROSS_OPTIONS[@]}"
-# A Wine prefix of its own, made for the run and removed after it, also
-# when a test fails; the first start makes it (some 15 s).
+echo "== WebAssembly with emscripten: tests, the npm package in node, the web page in Chromium (log: build-wasm/ctest.log)"
+build build-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-emscripten.cmake \
+  "${CROSS_OPTIONS[@]}" -DQORVANE_NATIVE_PINYINCODE="$PWD/build/cli/pinyincode"
+run_tests build-wasm build-wasm/ctest.log
+
+# The 32-bit qorvane.dll for 32-bit Office and x86 programs: the library
+# and what tests it alone. A 32-bit program runs under Wine only where
+# Debian's wine32 does; elsewhere that test is skipped and the DLL's export
+# table is what is checked.
+echo "== Windows x86 (32-bit) qorvane.dll, its exports and the Excel module (log: build-windows-x86/ctest.log)"
+mkdir -p build-windows-x86
+cmake -S . -B build-windows-x86 --log-level=WARNING \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-mingw-w64-i686.cmake "${CROSS_OPTIONS[@]}" \
+  >build-windows-x86/configure.log 2>&1 || { cat build-windows-x86/configure.log; exit 1; }
+cmake --build build-windows-x86 -j"$(nproc)" --target qorvane load_by_path \
+  >build-windows-x86/build.log 2>&1 || { tail -50 build-windows-x86/build.log; exit 1; }
+# One Wine prefix for both Windows stages, made for the run and removed
+# after it, also when a test fails; the first start makes it (some 15 s).
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null; rm -rf "$WINEPREFIX"' EXIT
 wineboot -i >/dev/null 2>&1
+run_tests build-windows-x86 build-windows-x86/ctest.log -L windows-dll
+
+echo "== Windows x86-64 with MinGW-w64: the Win32 window, the zip and the setup, tests under Wine (log: build-windows/ctest.log)"
+build build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-mingw-w64-x86_64.cmake \
+  "${CROSS_OPTIONS[@]}" -DQORVANE_WINDOWS_X86_DIR="$PWD/build-windows-x86/bin" \
+  -DQORVANE_WEB_PAGE="$PWD/build-wasm/web/qorvane.html"
 run_tests build-windows build-windows/ctest.log
 wineserver -k 2>/dev/null || true
 rm -rf "$WINEPREFIX"
@@ -114,11 +134,6 @@ echo "== arm64 Linux, tests under QEMU (log: build-arm64/ctest.log)"
 build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-aarch64-linux-gnu.cmake \
   "${CROSS_OPTIONS[@]}"
 run_tests build-arm64 build-arm64/ctest.log
-
-echo "== WebAssembly with emscripten: tests, the npm package in node, the web page in Chromium (log: build-wasm/ctest.log)"
-build build-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-emscripten.cmake \
-  "${CROSS_OPTIONS[@]}" -DQORVANE_NATIVE_PINYINCODE="$PWD/build/cli/pinyincode"
-run_tests build-wasm build-wasm/ctest.log
 
 echo "== The jar and the NuGet package with every platform's natives (log: build-all/packages.log)"
 mkdir -p build-all

@@ -1,19 +1,21 @@
 #pragma once
 
+#include "Form1Controls.h"
+
 #include <QWidget>
 
+#include <array>
 #include <functional>
-#include <memory>
+#include <string_view>
 
-namespace Ui {
-class TForm1;
-}
+class QLineEdit;
 
 namespace qorvane {
 
 /// The program's one window: the input box Edit1, the output box Edit2 and
 /// the command "转换" (Button2), with the hidden command "反查" (Button1)
-/// and its boxes Edit3 and Edit4. Its controls come from Unit1.ui.
+/// and its boxes Edit3 and Edit4. Its controls are built from the stored
+/// description of Form1Controls.h, each named as there (findChild finds it).
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -28,8 +30,14 @@ public slots:
   /// "转换": the initials code of Edit1 into Edit2.
   void Button2Click();
 
+protected:
+  /// Enter or Return on a focused button presses it, as Space does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-  std::unique_ptr<Ui::TForm1> ui;
+  QLineEdit* Edit(std::string_view name) const;
+
+  std::array<QWidget*, form::kControlCount> controls_{};
 };
 
 /// The one instance, set by the program's main.

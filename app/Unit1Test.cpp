@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "Form1Controls.h"
+
 #include "GbkLiteral.h"
 #include "GbkText.h"
 #include "MAINICON.xpm"
@@ -18,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 #include <stdexcept>
 
 namespace qorvane {
@@ -69,33 +75,22 @@ protected:
   TForm1 form;
 };
 
-struct ControlRow {
-  const char* name;
-  const char* kind;
-  QRect geometry;
-  QString caption; // for Label1 and Label9 the start of it
-  bool shown;
-  bool blue;
-};
+const char* QtClass(form::ControlKind kind) {
+  switch (kind) {
+  case form::ControlKind::Label:
+  case form::ControlKind::FixedLabel:
+    return "QLabel";
+  case form::ControlKind::Button:
+    return "QPushButton";
+  case form::ControlKind::Edit:
+    return "QLineEdit";
+  }
+  return "";
+}
 
-const ControlRow kControls[] = {
-    {"Label1", "QLabel", {24, 112, 142, 12}, "技术支持：QQ：", true, true},
-    {"Label2", "QLabel", {8, 84, 48, 12}, "全拼音码", false, false},
-    {"Label3", "QLabel", {8, 100, 48, 12}, "首拼单码", false, false},
-    {"Label4", "QLabel", {0, 112, 60, 12}, "(不含空格)", false, false},
-    {"Label5", "QLabel", {8, 131, 48, 12}, "首拼单码", false, false},
-    {"Label6", "QLabel", {9, 144, 48, 12}, "(含空格)", false, false},
-    {"Label7", "QLabel", {20, 52, 36, 12}, "拼音码", true, false},
-    {"Label8", "QLabel", {8, 27, 48, 12}, "输入汉字", true, false},
-    {"Label9", "QLabel", {24, 128, 144, 12}, "E-mail：", true, true},
-    {"Label10", "QLabel", {24, 83, 60, 12}, "100%正确率", true, true},
-    {"Button1", "QPushButton", {80, 168, 75, 25}, "反查", false, false},
-    {"Edit1", "QLineEdit", {58, 24, 174, 20}, "", true, false},
-    {"Edit2", "QLineEdit", {58, 50, 174, 20}, "", true, false},
-    {"Edit3", "QLineEdit", {58, 96, 174, 20}, "", false, false},
-    {"Edit4", "QLineEdit", {58, 128, 174, 20}, "", false, false},
-    {"Button2", "QPushButton", {157, 78, 75, 25}, "转换", true, false},
-};
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 QString Caption(const QWidget* control) {
   if (const auto* label = qobject_cast<const QLabel*>(control))
@@ -121,30 +116,42 @@ bool DrawsInBlue(QWidget* control) {
 TEST_F(WindowTest, ControlsAreCreatedAndPlacedAsTheLayoutSays) {
   const QList<QWidget*> children =
       form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-  ASSERT_EQ(children.size(), std::size(kControls));
+  ASSERT_EQ(children.size(), form::kControlCount);
   const QColor windowText = form.palette().color(QPalette::WindowText);
-  for (std::size_t i = 0; i < std::size(kControls); ++i) {
-    const ControlRow& row = kControls[i];
+  for (std::size_t i = 0; i < form::kControlCount; ++i) {
+    const form::ControlSpec& row = form::kControls[i];
     QWidget* control = children[i];
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(control->objectName(), QString::fromLatin1(row.name));
-    EXPECT_STREQ(control->metaObject()->className(), row.kind);
-    EXPECT_EQ(control->geometry(), row.geometry);
+    SCOPED_TRACE(std::string(row.name));
+    EXPECT_EQ(control->objectName(), FromUtf8(row.name));
+    EXPECT_STREQ(control->metaObject()->className(), QtClass(row.kind));
+    EXPECT_EQ(control->geometry(),
+              QRect(row.left, row.top, row.width, row.height));
     EXPECT_EQ(control->isVisible(), row.shown);
-    const QString caption = Caption(control);
-    if (row.name == std::string_view("Label1") ||
-        row.name == std::string_view("Label9")) {
-      EXPECT_TRUE(caption.startsWith(row.caption) &&
-                  caption.size() > row.caption.size())
-          << caption.toStdString();
-    } else {
-      EXPECT_EQ(caption, row.caption);
-    }
+    EXPECT_EQ(Caption(control), FromUtf8(row.caption));
     EXPECT_EQ(control->palette().color(QPalette::WindowText),
               row.blue ? QColor(0, 0, 255) : windowText);
+    EXPECT_EQ(control->focusPolicy() != Qt::NoFocus, form::TakesFocus(row));
     if (row.shown && qobject_cast<const QLabel*>(control)) {
       EXPECT_EQ(DrawsInBlue(control), row.blue);
     }
+  }
+}
+
+// The chain that Tab follows through every control that takes the focus,
+// hidden ones included, is the description's TabOrder.
+TEST_F(WindowTest, TabChainIsTheDescriptionsTabOrder) {
+  std::vector<std::pair<int, QString>> stops;
+  for (const form::ControlSpec& row : form::kControls)
+    if (form::TakesFocus(row))
+      stops.emplace_back(row.tabOrder, FromUtf8(row.name));
+  std::sort(stops.begin(), stops.end());
+  QWidget* first = form.findChild<QWidget*>(stops.front().second);
+  QWidget* at = first;
+  for (std::size_t i = 1; i < stops.size(); ++i) {
+    at = at->nextInFocusChain();
+    while (at->focusPolicy() == Qt::NoFocus)
+      at = at->nextInFocusChain();
+    EXPECT_EQ(at->objectName(), stops[i].second) << i;
   }
 }
 
@@ -158,10 +165,11 @@ TEST_F(WindowTest, StartsWithEmptyBoxesAndTheFocusInTheInput) {
 }
 
 TEST_F(WindowTest, WindowHasAFixedSizeAndOnlyACloseBox) {
-  EXPECT_EQ(form.windowTitle(), "Qorvane拼音码");
-  EXPECT_EQ(form.size(), QSize(251, 159));
-  EXPECT_EQ(form.minimumSize(), QSize(251, 159));
-  EXPECT_EQ(form.maximumSize(), QSize(251, 159));
+  const QSize client(form::kClientWidth, form::kClientHeight);
+  EXPECT_EQ(form.windowTitle(), FromUtf8(form::kTitle));
+  EXPECT_EQ(form.size(), client);
+  EXPECT_EQ(form.minimumSize(), client);
+  EXPECT_EQ(form.maximumSize(), client);
   const Qt::WindowFlags flags = form.windowFlags();
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
@@ -179,8 +187,8 @@ TEST_F(WindowTest, FontIsSongOrAMingStandInThatDrawsEveryCaption) {
   EXPECT_TRUE(form.font().families().contains(info.family()))
       << "fell back to " << info.family().toStdString();
   const QFontMetrics metrics(form.font());
-  for (const ControlRow& row : kControls)
-    for (char32_t ch : row.caption.toUcs4())
+  for (const form::ControlSpec& row : form::kControls)
+    for (char32_t ch : FromUtf8(row.caption).toUcs4())
       EXPECT_TRUE(metrics.inFontUcs4(ch))
           << row.name << " U+" << std::hex << unsigned(ch);
 }
@@ -225,6 +233,30 @@ TEST_F(WindowTest, EnterInTheInputStartsNothing) {
   for (const char* name : {"Button1", "Button2"}) {
     EXPECT_FALSE(Button(name)->isDefault()) << name;
     EXPECT_FALSE(Button(name)->autoDefault()) << name;
+  }
+}
+
+// Return (the main keyboard's) and Enter (the keypad's) on the focused
+// "转换" convert, as Space does; with a modifier held they do nothing.
+TEST_F(WindowTest, EnterOnTheFocusedConvertButtonConverts) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString output;
+  } const cases[] = {
+      {Qt::Key_Return, Qt::NoModifier, "NH"},
+      {Qt::Key_Enter, Qt::NoModifier, "NH"},
+      {Qt::Key_Space, Qt::NoModifier, "NH"},
+      {Qt::Key_Return, Qt::ControlModifier, ""},
+  };
+  Type(Edit("Edit1"), "你好");
+  for (const Case& c : cases) {
+    Edit("Edit2")->clear();
+    Button("Button2")->setFocus();
+    ASSERT_EQ(FocusName(), "Button2");
+    QTest::keyClick(Button("Button2"), c.key, c.modifiers);
+    EXPECT_EQ(Edit("Edit2")->text(), c.output) << c.key;
+    EXPECT_EQ(FocusName(), "Button2");
   }
 }
 

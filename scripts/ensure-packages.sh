@@ -41,10 +41,15 @@ DATABASE_TEST_PACKAGES=(sqlite3 python3 postgresql-15 mariadb-server)
 DESKTOP_TEST_PACKAGES=(xvfb xauth icewm xdotool xclip)
 
 # What building for Windows and arm64 and testing there needs: the cross
-# compilers, GoogleTest's sources to build for them, Wine and QEMU, and
-# Wine's own fonts, whose Marlett draws the Win32 window's close box.
+# compilers (MinGW-w64 for x86-64, and for the 32-bit qorvane.dll of
+# 32-bit Office), GoogleTest's sources to build for them, Wine and QEMU,
+# Wine's own fonts, whose Marlett draws the Win32 window's close box, and
+# NSIS, which makes the setup program. Debian's 32-bit Wine (wine32, of the
+# i386 architecture) is not among them: where the kernel runs no 32-bit
+# code it cannot start, and installed it takes /usr/bin/wine over.
 CROSS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-  binutils-mingw-w64-x86-64 googletest wine wine64 fonts-wine
+  binutils-mingw-w64-x86-64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+  binutils-mingw-w64-i686 googletest wine wine64 fonts-wine nsis
   g++-aarch64-linux-gnu qemu-user)
 
 # What making the Debian package needs (dpkg-shlibdeps of dpkg-dev, and

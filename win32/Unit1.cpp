@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "WideText.h"
+#include "app/Form1Controls.h"
 #include <qorvane/Convert.h>
 #include <qorvane/PinyinCode.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace qorvane {
@@ -17,55 +19,53 @@ namespace {
 
 constexpr std::int32_t kMaxCodeLength = 255;
 
-// The client area, in pixels at 96 pixels per inch.
-constexpr int kClientWidth = 251;
-constexpr int kClientHeight = 159;
 // A fixed single frame with the system menu and the close box only.
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 // Windows finds 宋体 by its Chinese name as by SimSun; where neither is
 // installed, the GB2312 character set leads the font mapper to a face that
 // has the hanzi.
-constexpr wchar_t kFontFace[] = L"宋体";
-constexpr int kFontHeight = 12;
 
-enum class Kind { Label, FixedLabel, Button, Edit };
+using form::ControlKind;
+using form::ControlSpec;
+using form::kControls;
 
-struct Control {
-  ControlId id;
-  Kind kind;
-  int left, top, width, height;
-  const wchar_t* caption;
-  bool shown;
-  bool blue;
-};
+// The identifiers follow the description's creation order, and the order
+// of the children is the tab order: both hold only if the enum and the
+// table agree.
+constexpr bool IdsFollowTheDescription() {
+  constexpr std::pair<ControlId, std::string_view> ids[] = {
+      {Label1, "Label1"}, {Label2, "Label2"}, {Label3, "Label3"},
+      {Label4, "Label4"}, {Label5, "Label5"}, {Label6, "Label6"},
+      {Label7, "Label7"}, {Label8, "Label8"}, {Label9, "Label9"},
+      {Label10, "Label10"}, {Button1, "Button1"}, {Edit1, "Edit1"},
+      {Edit2, "Edit2"}, {Edit3, "Edit3"}, {Edit4, "Edit4"},
+      {Button2, "Button2"}};
+  if (std::size(ids) != form::kControlCount)
+    return false;
+  for (const auto& [id, name] : ids)
+    if (form::IndexOf(name) != static_cast<std::size_t>(id - Label1))
+      return false;
+  int lastTab = -1;
+  for (const ControlSpec& control : kControls) {
+    if (!form::TakesFocus(control))
+      continue;
+    if (control.tabOrder <= lastTab)
+      return false;
+    lastTab = control.tabOrder;
+  }
+  return true;
+}
+static_assert(IdsFollowTheDescription());
 
-// The 16 controls in creation order. A Label sizes itself to its caption;
-// the width and height given are those of the caption in 宋体.
-const Control kControls[] = {
-    {Label1, Kind::Label, 24, 112, 142, 12, L"技术支持：QQ：000000000", true, true},
-    {Label2, Kind::Label, 8, 84, 48, 12, L"全拼音码", false, false},
-    {Label3, Kind::Label, 8, 100, 48, 12, L"首拼单码", false, false},
-    {Label4, Kind::Label, 0, 112, 60, 12, L"(不含空格)", false, false},
-    {Label5, Kind::Label, 8, 131, 48, 12, L"首拼单码", false, false},
-    {Label6, Kind::Label, 9, 144, 48, 12, L"(含空格)", false, false},
-    {Label7, Kind::FixedLabel, 20, 52, 36, 12, L"拼音码", true, false},
-    {Label8, Kind::FixedLabel, 8, 27, 48, 12, L"输入汉字", true, false},
-    {Label9, Kind::Label, 24, 128, 144, 12, L"E-mail：help@example.com", true, true},
-    {Label10, Kind::Label, 24, 83, 60, 12, L"100%正确率", true, true},
-    {Button1, Kind::Button, 80, 168, 75, 25, L"反查", false, false},
-    {Edit1, Kind::Edit, 58, 24, 174, 20, L"", true, false},
-    {Edit2, Kind::Edit, 58, 50, 174, 20, L"", true, false},
-    {Edit3, Kind::Edit, 58, 96, 174, 20, L"", false, false},
-    {Edit4, Kind::Edit, 58, 128, 174, 20, L"", false, false},
-    {Button2, Kind::Button, 157, 78, 75, 25, L"转换", true, false},
-};
+ControlId IdAt(std::size_t index) {
+  return static_cast<ControlId>(Label1 + static_cast<int>(index));
+}
 
 bool IsBlue(int id) {
-  for (const Control& control : kControls)
-    if (control.id == id)
-      return control.blue;
-  return false;
+  const int index = id - Label1;
+  return index >= 0 && index < static_cast<int>(form::kControlCount) &&
+         kControls[index].blue;
 }
 
 int Scale(int pixels, UINT dpi) {
@@ -127,8 +127,9 @@ LRESULT CALLBACK PasteWholeText(HWND box, UINT message, WPARAM wparam,
 }
 
 // Neither button is ever the default one. The dialog manager makes a push
-// button the default while it has the focus, and Enter would then press
-// it; as in the Qt window, Enter starts nothing.
+// button the default while it has the focus and would keep it so, drawn
+// with the default's thick frame, after the focus moved on to Edit1; Enter
+// on a focused button is then answered in OnMessage, as IDOK.
 LRESULT CALLBACK NeverDefault(HWND button, UINT message, WPARAM wparam,
                               LPARAM lparam, UINT_PTR, DWORD_PTR) {
   if (message == BM_SETSTYLE && (wparam & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
@@ -165,7 +166,7 @@ TForm1::TForm1(HINSTANCE instance) {
   form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   form.lpszClassName = kFormClass;
   RegisterClassExW(&form); // a second window finds the class registered
-  CreateWindowExW(0, kFormClass, L"Qorvane拼音码", kFormStyle, 0, 0, 0, 0,
+  CreateWindowExW(0, kFormClass, WideFromUtf8(form::kTitle).c_str(), kFormStyle, 0, 0, 0, 0,
                   nullptr, nullptr, instance, this);
   if (!handle_)
     throw std::runtime_error("the window could not be created");
@@ -194,32 +195,33 @@ TForm1::~TForm1() {
 void TForm1::CreateControls() {
   const auto instance =
       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(handle_, GWLP_HINSTANCE));
-  for (const Control& control : kControls) {
+  for (std::size_t i = 0; i < form::kControlCount; ++i) {
+    const ControlSpec& control = kControls[i];
     DWORD style = WS_CHILD | (control.shown ? WS_VISIBLE : 0);
     DWORD exStyle = 0;
     const wchar_t* windowClass = L"STATIC";
     switch (control.kind) {
-    case Kind::Label:
-    case Kind::FixedLabel:
+    case ControlKind::Label:
+    case ControlKind::FixedLabel:
       style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
       break;
-    case Kind::Button:
+    case ControlKind::Button:
       windowClass = L"BUTTON";
       style |= BS_PUSHBUTTON | WS_TABSTOP;
       break;
-    case Kind::Edit:
+    case ControlKind::Edit:
       windowClass = L"EDIT";
       style |= ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP;
       exStyle = WS_EX_CLIENTEDGE;
       break;
     }
     const HWND window = CreateWindowExW(
-        exStyle, windowClass, control.caption, style, 0, 0, 0, 0, handle_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance,
-        nullptr);
-    if (control.kind == Kind::Button)
+        exStyle, windowClass, WideFromUtf8(control.caption).c_str(), style, 0,
+        0, 0, 0, handle_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdAt(i))),
+        instance, nullptr);
+    if (control.kind == ControlKind::Button)
       SetWindowSubclass(window, NeverDefault, 0, 0);
-    if (control.kind == Kind::Edit) {
+    if (control.kind == ControlKind::Edit) {
       SendMessageW(window, EM_SETLIMITTEXT, 0, 0); // no limit but memory
       SetWindowSubclass(window, PasteWholeText, 0, 0);
     }
@@ -228,17 +230,18 @@ void TForm1::CreateControls() {
 
 void TForm1::Layout(UINT dpi) {
   const HFONT font = CreateFontW(
-      -Scale(kFontHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+      -Scale(form::kFontPixels, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
       GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-      DEFAULT_PITCH | FF_DONTCARE, kFontFace);
+      DEFAULT_PITCH | FF_DONTCARE, WideFromUtf8(form::kFontFace).c_str());
   const HDC dc = GetDC(handle_);
   const HGDIOBJ oldFont = SelectObject(dc, font);
-  for (const Control& control : kControls) {
-    const HWND window = Item(control.id);
+  for (std::size_t i = 0; i < form::kControlCount; ++i) {
+    const ControlSpec& control = kControls[i];
+    const HWND window = Item(IdAt(i));
     int width = Scale(control.width, dpi);
     int height = Scale(control.height, dpi);
-    if (control.kind == Kind::Label) {
-      const std::wstring caption = control.caption;
+    if (control.kind == ControlKind::Label) {
+      const std::wstring caption = WideFromUtf8(control.caption);
       SIZE extent{};
       GetTextExtentPoint32W(dc, caption.data(), static_cast<int>(caption.size()),
                             &extent);
@@ -257,7 +260,8 @@ void TForm1::Layout(UINT dpi) {
   font_ = font;
 
   const RECT frame = FrameAround(
-      {0, 0, Scale(kClientWidth, dpi), Scale(kClientHeight, dpi)}, dpi);
+      {0, 0, Scale(form::kClientWidth, dpi), Scale(form::kClientHeight, dpi)},
+      dpi);
   SetWindowPos(handle_, nullptr, 0, 0, frame.right - frame.left,
                frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -289,6 +293,15 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     if (HIWORD(wparam) == BN_CLICKED && LOWORD(wparam) == Button2) {
       Button2Click();
+      return 0;
+    }
+    // Enter, which the dialog manager turns into IDOK since no button is
+    // the default: a focused push button is pressed by it, as by Space,
+    // and in a box it starts nothing.
+    if (LOWORD(wparam) == IDOK) {
+      const HWND focus = GetFocus();
+      if (focus == Item(Button1) || focus == Item(Button2))
+        SendMessageW(focus, BM_CLICK, 0, 0);
       return 0;
     }
     break;

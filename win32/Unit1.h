@@ -9,9 +9,10 @@ namespace qorvane {
 
 /// The controls of the window, in the order they are created, which is
 /// also their tab order among those that take the focus: GetDlgItem(form,
-/// Edit1) finds a control. No identifier is IDOK or IDCANCEL, so that
-/// Enter and Escape, which the dialog manager turns into those, start
-/// nothing.
+/// Edit1) finds a control. They follow the window's stored description
+/// (app/Form1Controls.h) in its order. No identifier is IDOK or IDCANCEL:
+/// the dialog manager turns Enter and Escape into those, and the window
+/// answers Enter on a focused button by pressing it and Escape by nothing.
 enum ControlId : int {
   Label1 = 101,
   Label2,

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "ClipboardText.h"
+#include "app/Form1Controls.h"
 
 #include "MAINICON.xpm"
 
@@ -158,7 +159,7 @@ TEST_F(FormTest, Label1Label9AndLabel10AreBlueTheOthersWindowText) {
   const HDC dc = CreateCompatibleDC(nullptr);
   for (ControlId id : kLabels) {
     SCOPED_TRACE(id);
-    const bool blue = id == Label1 || id == Label9 || id == Label10;
+    const bool blue = form::kControls[id - Label1].blue;
     const auto brush = SendMessageW(form->Handle(), WM_CTLCOLORSTATIC,
                                     reinterpret_cast<WPARAM>(dc),
                                     reinterpret_cast<LPARAM>(Item(id)));
@@ -249,18 +250,31 @@ void PressInLoop(HWND form, WPARAM key) {
   Pump();
 }
 
-TEST_F(FormTest, EnterAndEscapeStartNothingWhereverTheFocusIs) {
+// Enter presses the focused button, as Space does (Space on its key-up,
+// which the driver sends), and starts nothing in a box, since no button is
+// the default; Escape starts nothing anywhere.
+TEST_F(FormTest, EnterPressesOnlyTheFocusedButtonEscapeNothing) {
+  struct Case {
+    ControlId focus;
+    WORD key;
+    std::wstring output;
+  } const cases[] = {
+      {Edit1, VK_RETURN, L""},   {Edit2, VK_RETURN, L""},
+      {Button2, VK_RETURN, L"ZG"},
+      {Edit1, VK_ESCAPE, L""},   {Button2, VK_ESCAPE, L""},
+  };
   Set(Edit1, L"中国");
-  Set(Edit2, L"");
-  SetFocus(Item(Edit1));
-  for (const ControlId focus : {Edit1, Edit2, Button2}) {
-    EXPECT_EQ(GetFocus(), Item(focus));
-    PressInLoop(form->Handle(), VK_RETURN);
-    PressInLoop(form->Handle(), VK_ESCAPE);
-    EXPECT_EQ(Get(Edit2), L"") << focus;
+  for (const Case& c : cases) {
+    Set(Edit2, L"");
+    SetFocus(Item(c.focus));
+    PressInLoop(form->Handle(), c.key);
+    EXPECT_EQ(Get(Edit2), c.output) << c.focus << " key " << c.key;
+    EXPECT_EQ(GetFocus(), Item(c.focus));
     EXPECT_EQ(GetWindowLongPtrW(Item(Button2), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
-    PressInLoop(form->Handle(), VK_TAB);
   }
+  SetFocus(Item(Edit1));
+  for (int i = 0; i < 3; ++i)
+    PressInLoop(form->Handle(), VK_TAB);
   EXPECT_EQ(GetFocus(), Item(Edit1)) << "Tab goes round Edit1, Edit2, Button2";
   EXPECT_TRUE(IsWindowVisible(form->Handle()));
 }

@@ -22,6 +22,8 @@ std::string Utf8FromWide(std::wstring_view text) {
   return utf8;
 }
 
+} // namespace
+
 std::wstring WideFromUtf8(std::string_view utf8) {
   if (utf8.empty())
     return {};
@@ -32,8 +34,6 @@ std::wstring WideFromUtf8(std::string_view utf8) {
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, text.data(), size);
   return text;
 }
-
-} // namespace
 
 std::string GbkFromWide(std::wstring_view text) {
   // A lone surrogate comes out of WideCharToMultiByte as U+FFFD, so the

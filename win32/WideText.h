@@ -11,6 +11,10 @@ namespace qorvane {
 /// lone surrogate) becomes "?".
 std::string GbkFromWide(std::wstring_view text);
 
+/// UTF-8 text (the window's stored captions) as UTF-16; what is no valid
+/// UTF-8 becomes U+FFFD.
+std::wstring WideFromUtf8(std::string_view utf8);
+
 /// GBK text as a box shows it; what is no valid GBK shows as U+FFFD.
 std::wstring WideFromGbk(std::string_view gbk);
 

@@ -18,6 +18,7 @@
 
 #include "ClipboardText.h"
 #include "Unit1.h"
+#include "app/Form1Controls.h"
 
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
@@ -32,6 +33,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qorvane {
@@ -182,43 +184,27 @@ HWND Focus(DWORD thread) {
   return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
 }
 
-struct ControlRow {
-  ControlId id;
-  const char* name;
-  const wchar_t* windowClass;
-  RECT rect; // left, top, width, height at 96 DPI
-  const char* caption; // for Label1 and Label9 the start of it
-  bool shown;
-  bool sizedToCaption;
-};
-
-const ControlRow kControls[] = {
-    {Label1, "Label1", L"Static", {24, 112, 142, 12}, "技术支持：QQ：", true, true},
-    {Label2, "Label2", L"Static", {8, 84, 48, 12}, "全拼音码", false, true},
-    {Label3, "Label3", L"Static", {8, 100, 48, 12}, "首拼单码", false, true},
-    {Label4, "Label4", L"Static", {0, 112, 60, 12}, "(不含空格)", false, true},
-    {Label5, "Label5", L"Static", {8, 131, 48, 12}, "首拼单码", false, true},
-    {Label6, "Label6", L"Static", {9, 144, 48, 12}, "(含空格)", false, true},
-    {Label7, "Label7", L"Static", {20, 52, 36, 12}, "拼音码", true, false},
-    {Label8, "Label8", L"Static", {8, 27, 48, 12}, "输入汉字", true, false},
-    {Label9, "Label9", L"Static", {24, 128, 144, 12}, "E-mail：", true, true},
-    {Label10, "Label10", L"Static", {24, 83, 60, 12}, "100%正确率", true, true},
-    {Button1, "Button1", L"Button", {80, 168, 75, 25}, "反查", false, false},
-    {Edit1, "Edit1", L"Edit", {58, 24, 174, 20}, "", true, false},
-    {Edit2, "Edit2", L"Edit", {58, 50, 174, 20}, "", true, false},
-    {Edit3, "Edit3", L"Edit", {58, 96, 174, 20}, "", false, false},
-    {Edit4, "Edit4", L"Edit", {58, 128, 174, 20}, "", false, false},
-    {Button2, "Button2", L"Button", {157, 78, 75, 25}, "转换", true, false},
-};
+const wchar_t* WindowClass(form::ControlKind kind) {
+  switch (kind) {
+  case form::ControlKind::Label:
+  case form::ControlKind::FixedLabel:
+    return L"Static";
+  case form::ControlKind::Button:
+    return L"Button";
+  case form::ControlKind::Edit:
+    return L"Edit";
+  }
+  return L"";
+}
 
 void CheckFrame(HWND form, UINT dpi) {
   Check(GetDpiForWindow(form) == dpi, "the window is at " + std::to_string(dpi) + " DPI");
   wchar_t title[64] = {};
   GetWindowTextW(form, title, 64);
-  Check(std::wstring_view(title) == L"Qorvane拼音码", "the title is Qorvane拼音码");
+  Check(Utf8(title) == form::kTitle, "the title is " + std::string(form::kTitle));
   RECT client;
   GetClientRect(form, &client);
-  const int width = Scale(251, dpi), height = Scale(159, dpi);
+  const int width = Scale(form::kClientWidth, dpi), height = Scale(form::kClientHeight, dpi);
   Check(client.right == width && client.bottom == height,
         "the client area is " + std::to_string(width) + " x " +
             std::to_string(height) + " (" + std::to_string(client.right) +
@@ -244,50 +230,48 @@ void CheckControls(HWND form, UINT dpi) {
        child = GetWindow(child, GW_HWNDNEXT))
     order.push_back(GetDlgCtrlID(child));
   std::vector<int> expected;
-  for (const ControlRow& row : kControls)
-    expected.push_back(row.id);
+  for (std::size_t i = 0; i < form::kControlCount; ++i)
+    expected.push_back(Label1 + static_cast<int>(i));
   Check(order == expected, "16 controls, created in the order Label1 to Label10, Button1, Edit1 to Edit4, Button2");
 
   RECT client;
   GetClientRect(form, &client);
-  for (const ControlRow& row : kControls) {
-    const std::string name = row.name;
-    const HWND control = GetDlgItem(form, row.id);
+  for (std::size_t i = 0; i < form::kControlCount; ++i) {
+    const form::ControlSpec& row = form::kControls[i];
+    const std::string name(row.name);
+    const wchar_t* const windowClass = WindowClass(row.kind);
+    const HWND control = GetDlgItem(form, Label1 + static_cast<int>(i));
     if (!control) {
       Check(false, name + " is there");
       continue;
     }
-    wchar_t windowClass[32] = {};
-    GetClassNameW(control, windowClass, 32);
-    Check(lstrcmpiW(windowClass, row.windowClass) == 0, name + " is a " + Utf8(row.windowClass));
+    wchar_t shownClass[32] = {};
+    GetClassNameW(control, shownClass, 32);
+    Check(lstrcmpiW(shownClass, windowClass) == 0, name + " is a " + Utf8(windowClass));
     RECT rect;
     GetWindowRect(control, &rect);
     MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&rect), 2);
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    Check(rect.left == Scale(row.rect.left, dpi) && rect.top == Scale(row.rect.top, dpi),
+    Check(rect.left == Scale(row.left, dpi) && rect.top == Scale(row.top, dpi),
           name + " at " + std::to_string(rect.left) + ", " + std::to_string(rect.top));
-    if (row.sizedToCaption)
+    if (row.kind == form::ControlKind::Label)
       Check(width > 0 && height > 0, name + " sized to its caption (" +
                                          std::to_string(width) + " x " +
                                          std::to_string(height) + ")");
     else
-      Check(width == Scale(row.rect.right, dpi) && height == Scale(row.rect.bottom, dpi),
+      Check(width == Scale(row.width, dpi) && height == Scale(row.height, dpi),
             name + " is " + std::to_string(width) + " x " + std::to_string(height));
     Check((IsWindowVisible(control) != FALSE) == row.shown,
           name + (row.shown ? " shown" : " hidden"));
     const std::string caption = Text(control);
-    if (row.id == Label1 || row.id == Label9)
-      Check(caption.rfind(row.caption, 0) == 0 && caption.size() > std::strlen(row.caption),
-            name + " reads " + caption);
-    else
-      Check(caption == row.caption, name + " reads \"" + caption + "\"");
+    Check(caption == row.caption, name + " reads \"" + caption + "\"");
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
-    const bool takesFocus = row.windowClass != std::wstring_view(L"Static");
+    const bool takesFocus = form::TakesFocus(row);
     Check(((style & WS_TABSTOP) != 0) == takesFocus,
           name + (takesFocus ? " is a tab stop" : " is no tab stop"));
-    if (row.windowClass == std::wstring_view(L"Button"))
+    if (row.kind == form::ControlKind::Button)
       Check((style & BS_TYPEMASK) == BS_PUSHBUTTON, name + " is no default button");
-    if (row.windowClass == std::wstring_view(L"Edit"))
+    if (row.kind == form::ControlKind::Edit)
       Check(!(style & (ES_READONLY | ES_PASSWORD | ES_MULTILINE)) &&
                 SendMessageW(control, EM_GETLIMITTEXT, 0, 0) >= 0x7FFFFFFE,
             name + " is a plain editable box without a length limit");
@@ -412,8 +396,7 @@ void CheckKeyboard(HWND form, DWORD thread) {
   Check(Text(edit2).empty(), "moving the focus converts nothing");
 
   // Each key's effect is known once the Tab after it has moved the focus:
-  // the window takes its input in order.
-  Press(VK_RETURN);
+  // the window takes its input in order. The focus is on Button2 here.
   Press(VK_ESCAPE);
   Press(VK_TAB);
   WaitFor([&] { return Focus(thread) == edit1; });
@@ -422,12 +405,20 @@ void CheckKeyboard(HWND form, DWORD thread) {
   WaitFor([&] { return Focus(thread) == edit2; });
   const std::string shown = Text(edit2);
   Check(shown.empty() && IsWindowVisible(form),
-        "Enter on Button2 and in Edit1, and Escape, start nothing (\"" + shown + "\")");
+        "Escape on Button2 and Enter in Edit1 start nothing (\"" + shown + "\")");
 
+  // Enter and Space on the focused Button2 each convert, and the focus
+  // stays on it.
   Press(VK_TAB);
   WaitFor([&] { return Focus(thread) == button2; });
-  Press(VK_SPACE);
-  Check(WaitFor([&] { return Text(edit2) == Initials("你好"); }), "Space on Button2 converts");
+  for (const auto& [key, name] : {std::pair<WORD, const char*>{VK_RETURN, "Enter"},
+                                  std::pair<WORD, const char*>{VK_SPACE, "Space"}}) {
+    SetText(edit2, "");
+    Press(key);
+    Check(WaitFor([&] { return Text(edit2) == Initials("你好"); }) &&
+              Focus(thread) == button2,
+          std::string(name) + " on Button2 converts (\"" + Text(edit2) + "\")");
+  }
 }
 
 // The close box's place: the point of the title bar that the window itself

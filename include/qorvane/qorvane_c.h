@@ -32,6 +32,17 @@
 
 #define QORVANE_C_API QORVANE_API
 
+/* The calling convention of the C functions, written between the return
+ * type and the name: __stdcall on 32-bit Windows, which 32-bit VBA's
+ * Declare and .NET's DllImport call, exported under the plain names
+ * (qorvane_initials_utf8, not qorvane_initials_utf8@16); elsewhere the
+ * platform has one convention. */
+#if defined(_WIN32) && !defined(_WIN64)
+#define QORVANE_CALL __stdcall
+#else
+#define QORVANE_CALL
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -52,25 +63,25 @@ extern "C" {
 
 /* The initials code, as the window's "转换" gives it: 中国abc 123 gives
  * ZGabc 123. */
-QORVANE_C_API ptrdiff_t qorvane_initials_gbk(const char* text, size_t length,
-                                             char* out, size_t out_size);
-QORVANE_C_API ptrdiff_t qorvane_initials_utf8(const char* text, size_t length,
-                                              char* out, size_t out_size);
+QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_initials_gbk(const char* text, size_t length,
+                                                          char* out, size_t out_size);
+QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_initials_utf8(const char* text, size_t length,
+                                                           char* out, size_t out_size);
 
 /* The pinyin code under the option bits, cut to max_len bytes of the GBK
  * code (a negative options or a max_len of 0 or less gives the empty code).
  * In UTF-8, a character that code page 936 lacks counts as "?". */
-QORVANE_C_API ptrdiff_t qorvane_code_gbk(const char* text, size_t length,
-                                         int32_t options, int32_t max_len,
-                                         char* out, size_t out_size);
-QORVANE_C_API ptrdiff_t qorvane_code_utf8(const char* text, size_t length,
-                                          int32_t options, int32_t max_len,
-                                          char* out, size_t out_size);
+QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_code_gbk(const char* text, size_t length,
+                                                      int32_t options, int32_t max_len,
+                                                      char* out, size_t out_size);
+QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_code_utf8(const char* text, size_t length,
+                                                       int32_t options, int32_t max_len,
+                                                       char* out, size_t out_size);
 
 /* The offset of the first byte of text that does not begin a valid UTF-8
  * sequence, or -1 when text is valid UTF-8. */
-QORVANE_C_API ptrdiff_t qorvane_invalid_utf8_offset(const char* text,
-                                                    size_t length);
+QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_invalid_utf8_offset(const char* text,
+                                                                 size_t length);
 
 /* Reading modes, as pinyincode --readings names them: the legacy code (each
  * character on its own), phrases, personal names, every reading. */
@@ -81,7 +92,7 @@ QORVANE_C_API ptrdiff_t qorvane_invalid_utf8_offset(const char* text,
 
 /* The mode of a name, "legacy", "phrases", "names" or "all" (length bytes,
  * no NUL needed), or -1 for any other. */
-QORVANE_C_API int qorvane_readings_from_name(const char* name, size_t length);
+QORVANE_C_API int QORVANE_CALL qorvane_readings_from_name(const char* name, size_t length);
 
 /* A user's dictionary of phrases and readings, read by the phrase and
  * names modes before the built-in ones. */
@@ -96,28 +107,28 @@ typedef struct qorvane_dictionary qorvane_dictionary;
  * is not NULL) is the number of the first bad line, or 0 when memory ran
  * out. A phrase given twice takes its last line; unlike pinyincode and the
  * Python module, this interface does not say so. */
-QORVANE_C_API qorvane_dictionary* qorvane_dictionary_new(const char* text,
-                                                         size_t length,
-                                                         int gbk,
-                                                         size_t* error_line);
-QORVANE_C_API void qorvane_dictionary_free(qorvane_dictionary* dictionary);
+QORVANE_C_API qorvane_dictionary* QORVANE_CALL qorvane_dictionary_new(const char* text,
+                                                                      size_t length,
+                                                                      int gbk,
+                                                                      size_t* error_line);
+QORVANE_C_API void QORVANE_CALL qorvane_dictionary_free(qorvane_dictionary* dictionary);
 
 /* The initials code and the pinyin code in a reading mode, with a user's
  * dictionary or NULL. An unknown mode gives QORVANE_INVALID_ARGUMENT, and
  * so does a dictionary with QORVANE_READINGS_LEGACY, which reads no phrases
  * (as pinyincode refuses --dictionary without --readings phrases, names or
  * all). */
-QORVANE_C_API ptrdiff_t qorvane_initials_readings_gbk(
+QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_initials_readings_gbk(
     const char* text, size_t length, int readings,
     const qorvane_dictionary* dictionary, char* out, size_t out_size);
-QORVANE_C_API ptrdiff_t qorvane_initials_readings_utf8(
+QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_initials_readings_utf8(
     const char* text, size_t length, int readings,
     const qorvane_dictionary* dictionary, char* out, size_t out_size);
-QORVANE_C_API ptrdiff_t qorvane_code_readings_gbk(
+QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_code_readings_gbk(
     const char* text, size_t length, int32_t options, int32_t max_len,
     int readings, const qorvane_dictionary* dictionary, char* out,
     size_t out_size);
-QORVANE_C_API ptrdiff_t qorvane_code_readings_utf8(
+QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_code_readings_utf8(
     const char* text, size_t length, int32_t options, int32_t max_len,
     int readings, const qorvane_dictionary* dictionary, char* out,
     size_t out_size);
@@ -133,10 +144,10 @@ typedef struct qorvane_query qorvane_query;
  * *error_offset (when error_offset is not NULL) is the offset of the first
  * byte that the rule refuses, or length when the query has more than 255
  * letters, digits and hanzi, or SIZE_MAX when memory ran out. */
-QORVANE_C_API qorvane_query* qorvane_query_new(const char* query,
-                                               size_t length,
-                                               size_t* error_offset);
-QORVANE_C_API void qorvane_query_free(qorvane_query* query);
+QORVANE_C_API qorvane_query* QORVANE_CALL qorvane_query_new(const char* query,
+                                                            size_t length,
+                                                            size_t* error_offset);
+QORVANE_C_API void QORVANE_CALL qorvane_query_free(qorvane_query* query);
 
 /* A flag of qorvane_match_*: the run starts at the text's first character
  * that takes part, not anywhere. */
@@ -147,12 +158,12 @@ QORVANE_C_API void qorvane_query_free(qorvane_query* query);
  * or code points of UTF-8, an invalid byte counted as one). Without them it
  * only decides, which is faster. A NULL query or an unknown flag gives
  * QORVANE_INVALID_ARGUMENT. */
-QORVANE_C_API int qorvane_match_gbk(const char* text, size_t length,
-                                    const qorvane_query* query, int flags,
-                                    size_t* begin, size_t* end);
-QORVANE_C_API int qorvane_match_utf8(const char* text, size_t length,
-                                     const qorvane_query* query, int flags,
-                                     size_t* begin, size_t* end);
+QORVANE_C_API int QORVANE_CALL qorvane_match_gbk(const char* text, size_t length,
+                                                 const qorvane_query* query, int flags,
+                                                 size_t* begin, size_t* end);
+QORVANE_C_API int QORVANE_CALL qorvane_match_utf8(const char* text, size_t length,
+                                                  const qorvane_query* query, int flags,
+                                                  size_t* begin, size_t* end);
 
 /* The key of a trigram index for the search, into the caller's buffer as
  * the codes go (see SearchKeyGbk in <qorvane/Match.h>): every three
@@ -161,14 +172,14 @@ QORVANE_C_API int qorvane_match_utf8(const char* text, size_t length,
  * every text that a query of initials alone, of three letters or more,
  * matches; qorvane_match_* then checks each. Invalid UTF-8 is no error
  * here: an invalid byte breaks a run, as in the search. */
-QORVANE_C_API ptrdiff_t qorvane_search_key_gbk(const char* text, size_t length,
-                                               char* out, size_t out_size);
-QORVANE_C_API ptrdiff_t qorvane_search_key_utf8(const char* text,
-                                                size_t length, char* out,
-                                                size_t out_size);
+QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_search_key_gbk(const char* text, size_t length,
+                                                            char* out, size_t out_size);
+QORVANE_C_API ptrdiff_t QORVANE_CALL qorvane_search_key_utf8(const char* text,
+                                                             size_t length, char* out,
+                                                             size_t out_size);
 
 /* The library's version, "1.0.0" say. */
-QORVANE_C_API const char* qorvane_version(void);
+QORVANE_C_API const char* QORVANE_CALL qorvane_version(void);
 
 #ifdef __cplusplus
 }
