@@ -55,7 +55,7 @@ constexpr unsigned kFirstLead = 0x81, kLastLead = 0xFE;
 constexpr unsigned kFirstTrail = 0x40, kLastTrail = 0xFE;
 constexpr std::size_t kTrails = kLastTrail - kFirstTrail + 1; // 0x7F too
 
-// Code page 936 as tools/gen_codepage_table writes it from glibc's iconv.
+// Code page 936 as tools/codepage_table/gen_codepage_table writes it from glibc's iconv.
 // The codes that glibc leaves unassigned, the user-defined areas among
 // them, are unassigned here too, although Windows maps them to the private
 // use area: they decode to U+FFFD and no character encodes to them, as
