@@ -1,5 +1,6 @@
 #include "PlainBlockLoop.h"
 
+#include "CodeLoopKernels.h" // LeadsOfRuns
 #include "ConvertPath.h"
 #include "PairTables.h"
 #include <qorvane/Convert.h>
@@ -56,19 +57,6 @@ std::array<std::uint64_t, 256> BuildShuffles() {
 
 #define QORVANE_PLAIN __attribute__((target("avx2,popcnt")))
 
-namespace {
-
-// Every other bit of each run of set bits, from the run's first.
-inline std::uint32_t LeadsOfRuns(std::uint32_t starts) {
-  constexpr std::uint32_t kEven = 0x55555555;
-  const std::uint32_t firsts = starts & ~(starts << 1);
-  const std::uint32_t evenRuns = starts & ~(starts + (firsts & kEven));
-  const std::uint32_t oddRuns = starts & ~(starts + (firsts & ~kEven));
-  return (evenRuns & kEven) | (oddRuns & ~kEven);
-}
-
-} // namespace
-
 bool PlainBlockLoopSupported() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
@@ -101,9 +89,9 @@ QORVANE_PLAIN std::string PlainBlockInitials(std::string_view gbk) {
         static_cast<std::uint32_t>(_mm256_movemask_epi8(mayTrail));
     const std::uint32_t beforeTrail =
         trailBits >> 1 | std::uint32_t(p[32] >= 0x40) << 31;
-    const std::uint32_t leads = LeadsOfRuns(
+    const auto leads = static_cast<std::uint32_t>(LeadsOfRuns(
         static_cast<std::uint32_t>(_mm256_movemask_epi8(mayLead)) &
-        beforeTrail);
+        beforeTrail));
     // Every byte's lookup, the pair's entry at each lead, no branch; the
     // bytes gathered into words in registers, so that the vector is not
     // loaded from 32 byte stores just made.
