@@ -6,6 +6,7 @@
 #include "CodeLoops.h"
 #include "ConvertPath.h"
 #include "Corpus.h"
+#include "PlainBlockLoop.h"
 #include "Utf8Paths.h"
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
@@ -317,6 +318,26 @@ void Register() {
   const Path codePaths[] = {Path::kBefore, Path::kScalar, Path::kBlocks,
                             Path::kWide};
   for (const auto& [textName, text] : texts) {
+    // The yardstick of the AVX2 loop: a plain branch-free block loop, run
+    // only once it has given the library's bytes on the text.
+    benchmark::RegisterBenchmark(
+        (std::string("ConvertToInitials/") + textName + "/plain").c_str(),
+        [text = text](benchmark::State& s) {
+          const Text& t = text();
+          if (Skip(s, t, Path::kScalar))
+            return;
+          if (!PlainBlockLoopSupported()) {
+            s.SkipWithError("this CPU has no AVX2");
+            return;
+          }
+          if (PlainBlockInitials(t.gbk) != Convert(Path::kScalar, t.gbk)) {
+            s.SkipWithError("the plain block loop gives other bytes");
+            return;
+          }
+          for (auto _ : s)
+            benchmark::DoNotOptimize(PlainBlockInitials(t.gbk));
+          Done(s, t.gbk.size(), t.characters);
+        })->Unit(unit);
     for (const auto& [loopName, loop] : loops)
       for (Path path : codePaths)
         benchmark::RegisterBenchmark(

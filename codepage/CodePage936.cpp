@@ -2,7 +2,7 @@
 
 #include "CodePageKernels.h"
 #include "Cp936Characters.h"
-#include "LoopChoice.h"
+#include "cpu/LoopChoice.h"
 #include "ReserveToAppend.h"
 #include "Utf8Char.h"
 #include "Utf8Paths.h"
@@ -55,7 +55,7 @@ constexpr unsigned kFirstLead = 0x81, kLastLead = 0xFE;
 constexpr unsigned kFirstTrail = 0x40, kLastTrail = 0xFE;
 constexpr std::size_t kTrails = kLastTrail - kFirstTrail + 1; // 0x7F too
 
-// Code page 936 as tools/gen_codepage_table writes it from glibc's iconv.
+// Code page 936 as tools/codepage_table/gen_codepage_table writes it from glibc's iconv.
 // The codes that glibc leaves unassigned, the user-defined areas among
 // them, are unassigned here too, although Windows maps them to the private
 // use area: they decode to U+FFFD and no character encodes to them, as
@@ -156,18 +156,7 @@ struct BoundaryKernel {
 };
 
 #if QORVANE_X86_64_LOOPS
-
-bool CpuHasBoundaryBlocks() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
-}
-
 constexpr BoundaryKernel kAvx2{avx2::IsValidUtf8, avx2::PutGbk, avx2::PutUtf8};
-
-#else
-
-bool CpuHasBoundaryBlocks() { return false; }
-
 #endif
 
 // The block loops that run for path on this CPU; null for the scalar loops
@@ -184,18 +173,13 @@ const BoundaryKernel* KernelOf(BoundaryPath path) {
 
 } // namespace
 
-bool BoundaryBlocksSupported() {
-  static const bool supported = CpuHasBoundaryBlocks();
-  return supported;
-}
+bool BoundaryBlocksSupported() { return CpuRuns(InstructionSet::kAvx2); }
 
+// The code page has loops for AVX2 alone, which AVX-512 CPUs run as well.
 BoundaryPath DefaultBoundaryPath() {
-  static const BoundaryPath path = [] {
-    return BoundaryBlocksSupported() && !ScalarLoopsForced()
-               ? BoundaryPath::kBlocks
-               : BoundaryPath::kScalar;
-  }();
-  return path;
+  return DefaultInstructionSet() != InstructionSet::kScalar
+             ? BoundaryPath::kBlocks
+             : BoundaryPath::kScalar;
 }
 
 std::size_t FindInvalidUtf8On(BoundaryPath path, std::string_view utf8) {
@@ -205,10 +189,9 @@ std::size_t FindInvalidUtf8On(BoundaryPath path, std::string_view utf8) {
   return FindInvalidUtf8Scalar(utf8); // the place of the error
 }
 
-// A text this short (a name, a field) is converted on the stack and
-// appended, so that the result is the only allocation, and none when it
-// fits the string's own buffer.
-constexpr std::size_t kShortText = 64;
+// A short text (a name, a field; kShortText) is converted on the stack
+// and appended, so that the result is the only allocation, and none when
+// it fits the string's own buffer.
 
 bool AppendGbkFromUtf8On(BoundaryPath path, std::string_view utf8,
                          std::string& gbk) {

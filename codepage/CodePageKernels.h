@@ -7,7 +7,7 @@
 // its scalar counterpart and gives the same bytes.
 
 #include "CodePageLoops.h"
-#include "LoopChoice.h"
+#include "cpu/LoopChoice.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,38 +1,16 @@
 // Which loop codes a text: the path asked for, narrowed to what this CPU
-// can run, and the loops of that path's instruction set. The coders look
-// at the CPU and name an instruction set's loops here only, so that
-// another instruction set is a file of its own and a CodeKernel here.
+// can run (cpu/LoopChoice.h, which probes it for the code page too), and
+// the loops of that path's instruction set. The coders name an
+// instruction set's loops here only, so that another instruction set is a
+// file of its own and a CodeKernel here.
 
 #include "CodeLoopKernels.h"
+#include "cpu/LoopChoice.h"
 
 #include <string_view>
 
 namespace qorvane {
 namespace {
-
-#if QORVANE_X86_64_LOOPS
-
-bool CpuHasBlocks() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-         __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-}
-
-bool CpuHasWideBlocks() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") &&
-         __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vl") &&
-         __builtin_cpu_supports("avx512vbmi") &&
-         __builtin_cpu_supports("avx512vbmi2") && CpuHasBlocks();
-}
-
-#else
-
-bool CpuHasBlocks() { return false; }
-bool CpuHasWideBlocks() { return false; }
-
-#endif
 
 // The block loops of one instruction set, as CodeLoopKernels.h declares
 // them; a loop that the set does not have is null, and the scalar loop
@@ -83,24 +61,20 @@ const CodeKernel* KernelOf(CodePath path) {
 
 } // namespace
 
-bool BlockPathSupported() {
-  static const bool supported = CpuHasBlocks();
-  return supported;
-}
+bool BlockPathSupported() { return CpuRuns(InstructionSet::kAvx2); }
 
-bool WideBlockPathSupported() {
-  static const bool supported = CpuHasWideBlocks();
-  return supported;
-}
+bool WideBlockPathSupported() { return CpuRuns(InstructionSet::kAvx512); }
 
 CodePath DefaultCodePath() {
-  static const CodePath path = [] {
-    return ScalarLoopsForced()        ? CodePath::kScalar
-           : WideBlockPathSupported() ? CodePath::kWideBlocks
-           : BlockPathSupported()     ? CodePath::kBlocks
-                                      : CodePath::kScalar;
-  }();
-  return path;
+  switch (DefaultInstructionSet()) {
+  case InstructionSet::kAvx512:
+    return CodePath::kWideBlocks;
+  case InstructionSet::kAvx2:
+    return CodePath::kBlocks;
+  case InstructionSet::kScalar:
+    break;
+  }
+  return CodePath::kScalar;
 }
 
 // A text shorter than a block (a name) goes straight to the scalar loop;
@@ -110,7 +84,7 @@ std::size_t PutByteCode(CodePath path, const ByteCodeRule& rule,
                         std::string_view text, std::size_t pos,
                         std::size_t until, char*& out, std::size_t limit) {
   const char* const stop = out + limit;
-  if (until - pos > 64)
+  if (until - pos > kShortText)
     if (const CodeKernel* kernel = KernelOf(path))
       pos = kernel->putByteCode(rule, text, pos, until, out, stop);
   return PutByteCodeScalar(rule, text, pos, until, out, stop);
@@ -122,7 +96,7 @@ std::size_t PutMatchedByteCode(CodePath path, const ByteCodeRule& rule,
                                std::size_t until, char*& out,
                                std::size_t limit) {
   const char* const stop = out + limit;
-  if (until - pos > 64)
+  if (until - pos > kShortText)
     if (const CodeKernel* kernel = KernelOf(path))
       pos = kernel->putMatchedByteCode(rule, matcher, text, pos, until, out,
                                        stop);
@@ -133,7 +107,7 @@ std::size_t PutSyllableCode(CodePath path, std::string_view text,
                             std::int32_t options, std::size_t pos,
                             std::size_t until, char*& out, std::size_t limit) {
   const char* const stop = out + limit;
-  if (until - pos > 64)
+  if (until - pos > kShortText)
     if (const CodeKernel* kernel = KernelOf(path))
       pos = kernel->putSyllableCode(text, options, pos, until, out, stop);
   return PutSyllableCodeScalar(text, options, pos, until, out, stop);

@@ -12,7 +12,7 @@
 // the scalar loop, and it goes on after it.
 
 #include "CodeLoops.h"
-#include "LoopChoice.h" // QORVANE_X86_64_LOOPS
+#include "cpu/LoopChoice.h" // QORVANE_X86_64_LOOPS
 
 #include <cstddef>
 #include <cstdint>

@@ -17,6 +17,7 @@
 #include "PairTables.h"
 #include "ReserveToAppend.h"
 #include "SyllableTable.h"
+#include "cpu/LoopChoice.h" // kShortText
 
 #include <algorithm>
 #include <array>
@@ -277,9 +278,6 @@ const unsigned char* PutUtf8InitialsBlocks(CodePath path,
 
 /// The room beyond what the loops are known to write that they may touch.
 inline constexpr std::size_t kLoopSlack = 64;
-
-/// Texts this short (a name) take only the scalar loop.
-inline constexpr std::size_t kShortText = 64;
 
 /// Appends to code the code of a short text, which putShort(out, limit)
 /// writes whole, cut to maxLen bytes: made on the stack with no path to

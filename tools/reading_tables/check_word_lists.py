@@ -134,12 +134,12 @@ def check(path, name, valid, errors):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(here)
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(here))
     legacy, reading = inventories(root)
     errors = []
     seen = {}
     for name in FILES:
-        path = os.path.join(root, "tools", name)
+        path = os.path.join(root, "tools", "reading_tables", "lists", name)
         if not os.path.exists(path):
             errors.append(f"{name}: missing")
             continue

@@ -1,7 +1,8 @@
 #pragma once
 
-// The hand choices of tools/cell_overrides.txt: level-1 characters filed
-// out of the reading order, and cells pinned to a reading or to none.
+// The hand choices of tools/cell_table/cell_overrides.txt: level-1
+// characters filed out of the reading order, and cells pinned to a reading
+// or to none.
 
 #include <map>
 #include <optional>

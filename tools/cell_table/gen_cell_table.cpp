@@ -1,6 +1,6 @@
 // Writes pinyin/CellTable.inc, the reading of every GBK two-byte code, from
 // Unicode's Unihan readings, the code page 936 mapping of glibc's iconv and
-// the hand choices of tools/cell_overrides.txt.
+// the hand choices of tools/cell_table/cell_overrides.txt.
 //
 //   gen_cell_table [--verbose] --source-package TEXT UNIHAN OVERRIDES OUTPUT
 //
