@@ -1,6 +1,6 @@
 // The window's stored description as data: what both windows build from it
 // holds only if the table itself keeps the form's rules.
-#include "Form1Controls.h"
+#include "app/Form1Controls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "GbkText.h"
+#include "app/GbkText.h"
 #include <qorvane/Convert.h>
 #include <qorvane/PinyinCode.h>
 

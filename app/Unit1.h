@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Form1Controls.h"
+#include "app/Form1Controls.h"
 
 #include <QWidget>
 

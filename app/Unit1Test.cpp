@@ -1,9 +1,9 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "Form1Controls.h"
+#include "app/Form1Controls.h"
 
-#include "GbkLiteral.h"
-#include "GbkText.h"
+#include "app/GbkText.h"
+#include "testing/GbkLiteral.h"
 #include "MAINICON.xpm"
 
 #include <QApplication>

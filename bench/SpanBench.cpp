@@ -9,7 +9,7 @@
 // before it spells up to 254 of its letters, which is the most a run can
 // carry without matching; the same with each z of the query a hanzi, 中. The mixed text is the benchmarks' list of goods
 // and customers (bench::MixedGbkText) with 北京烤鸭 at its end.
-#include "Corpus.h"
+#include "bench/Corpus.h"
 
 #include <qorvane/CodePage936.h>
 #include <qorvane/Match.h>

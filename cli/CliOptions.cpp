@@ -1,7 +1,7 @@
-#include "CliOptions.h"
+#include "cli/CliOptions.h"
 
-#include "DictionaryFile.h"
-#include "Messages.h"
+#include "cli/DictionaryFile.h"
+#include "cli/Messages.h"
 
 #include <charconv>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // help and what it does to the settings. The parser, --help and the
 // manual page's list of options are all read from this table.
 
-#include "CliSettings.h"
+#include "cli/CliSettings.h"
 
 #include <cstdint>
 #include <optional>

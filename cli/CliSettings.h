@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Encoding.h"
-#include "TextCode.h"
+#include "cli/Encoding.h"
+#include "cli/TextCode.h"
 
 #include <qorvane/Readings.h>
 

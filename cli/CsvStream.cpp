@@ -1,6 +1,6 @@
-#include "CsvStream.h"
+#include "cli/CsvStream.h"
 
-#include "InputEvidence.h"
+#include "cli/InputEvidence.h"
 
 #include <qorvane/CodePage936.h>
 

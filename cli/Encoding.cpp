@@ -1,10 +1,10 @@
-#include "Encoding.h"
+#include "cli/Encoding.h"
 
 #include <qorvane/CodePage936.h>
 
-#include "GbkChar.h"
-#include "InputEvidence.h"
-#include "Utf8Char.h"
+#include "cli/InputEvidence.h"
+#include "codepage/Utf8Char.h"
+#include "pinyin/GbkChar.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "InputEvidence.h"
+#include "cli/InputEvidence.h"
 
-#include "Messages.h"
+#include "cli/Messages.h"
 
 #include <qorvane/CodePage936.h>
 
-#include "Utf8Char.h"
+#include "codepage/Utf8Char.h"
 
 #include <algorithm>
 #include <cstddef>

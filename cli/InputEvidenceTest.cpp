@@ -1,10 +1,10 @@
-#include "InputEvidence.h"
+#include "cli/InputEvidence.h"
 
-#include "Encoding.h"
+#include "cli/Encoding.h"
 
 #include <gtest/gtest.h>
 
-#include <GbkLiteral.h>
+#include "testing/GbkLiteral.h"
 
 namespace qorvane {
 namespace {

@@ -1,7 +1,7 @@
-#include "LineStream.h"
+#include "cli/LineStream.h"
 
-#include "InputEvidence.h"
-#include "Platform.h"
+#include "cli/InputEvidence.h"
+#include "cli/Platform.h"
 
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>

@@ -4,7 +4,7 @@
 //   pinyincode_man_options PAGE           fails, showing the difference,
 //                                         where the page's list is not the table's
 //   pinyincode_man_options --write PAGE   writes the table's list into it
-#include "CliOptions.h"
+#include "cli/CliOptions.h"
 
 #include <fstream>
 #include <iostream>

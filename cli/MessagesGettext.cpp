@@ -1,5 +1,5 @@
 // Messages through gettext, which glibc holds.
-#include "Messages.h"
+#include "cli/Messages.h"
 
 #include <clocale>
 #include <filesystem>

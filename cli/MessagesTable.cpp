@@ -1,7 +1,7 @@
 // Messages from the catalogue compiled into the program, for Windows,
 // where Debian builds no libintl: MessageCatalog.inc is made at build time
 // from cli/po/zh_CN.po by po_to_table.py.
-#include "Messages.h"
+#include "cli/Messages.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "OutputFile.h"
+#include "cli/OutputFile.h"
 
-#include "Messages.h"
-#include "Platform.h"
+#include "cli/Messages.h"
+#include "cli/Platform.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,16 +1,16 @@
-#include "PinyinCodeCli.h"
+#include "cli/PinyinCodeCli.h"
 
-#include "CliOptions.h"
-#include "CsvStream.h"
-#include "DictionaryFile.h"
-#include "Encoding.h"
-#include "InputEvidence.h"
-#include "Messages.h"
-#include "LineStream.h"
-#include "MatchStream.h"
-#include "OutputFile.h"
-#include "Platform.h"
-#include "TextCode.h"
+#include "cli/CliOptions.h"
+#include "cli/CsvStream.h"
+#include "cli/DictionaryFile.h"
+#include "cli/Encoding.h"
+#include "cli/InputEvidence.h"
+#include "cli/LineStream.h"
+#include "cli/MatchStream.h"
+#include "cli/Messages.h"
+#include "cli/OutputFile.h"
+#include "cli/Platform.h"
+#include "cli/TextCode.h"
 
 #include <qorvane/CodePage936.h>
 #include <qorvane/Match.h>

@@ -1,11 +1,11 @@
-#include "PinyinCodeCli.h"
+#include "cli/PinyinCodeCli.h"
 
 #include <gtest/gtest.h>
 
-#include "CliOptions.h"
-#include "Encoding.h"
+#include "cli/CliOptions.h"
+#include "cli/Encoding.h"
 
-#include <GbkLiteral.h>
+#include "testing/GbkLiteral.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "StreamIo.h"
+#include "cli/StreamIo.h"
 
-#include "Encoding.h"
-#include "Messages.h"
+#include "cli/Encoding.h"
+#include "cli/Messages.h"
 
 #include <algorithm>
 #include <cerrno>

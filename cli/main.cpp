@@ -1,6 +1,6 @@
-#include "Messages.h"
-#include "PinyinCodeCli.h"
-#include "Platform.h"
+#include "cli/Messages.h"
+#include "cli/PinyinCodeCli.h"
+#include "cli/Platform.h"
 
 #include <exception>
 #include <iostream>

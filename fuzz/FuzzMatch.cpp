@@ -9,15 +9,15 @@
 // cut out of the text, matches from its start as a whole; and three
 // consonants of a query that matches, alone or beside its hanzi, are in
 // the text's index key.
-#include "EachStart.h"
-#include "GbkChar.h"
-#include "TextChars.h"
+#include "match/EachStart.h"
+#include "match/TextChars.h"
+#include "pinyin/GbkChar.h"
 
 #include <qorvane/CodePage936.h>
 
 #include <qorvane/Match.h>
 
-#include "Utf8Char.h"
+#include "codepage/Utf8Char.h"
 
 #include <cstdint>
 #include <cstdlib>

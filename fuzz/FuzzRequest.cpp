@@ -11,7 +11,7 @@
 #include <qorvane/PinyinCode.h>
 #include <qorvane/Request.h>
 
-#include "Utf8Char.h"
+#include "codepage/Utf8Char.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -6,8 +6,8 @@
 // q letters (a hanzi of the query counts as one); bit m (the query's
 // length) that it has spelt all of them.
 
-#include "MatchChars.h"
-#include "ReadingSyllables.h"
+#include "match/MatchChars.h"
+#include "readings/ReadingSyllables.h"
 
 #include <array>
 #include <bitset>

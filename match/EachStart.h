@@ -5,8 +5,8 @@
 // until the run spells the query or cannot go on. The tests and the
 // fuzzer hold MatchGbk and MatchUtf8 to it.
 
-#include "CompiledQuery.h"
-#include "MatchWalk.h"
+#include "match/CompiledQuery.h"
+#include "match/MatchWalk.h"
 
 #include <optional>
 

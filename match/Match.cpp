@@ -1,10 +1,10 @@
-#include "CompiledQuery.h"
-#include "MatchChars.h"
-#include "TextChars.h"
+#include "match/CompiledQuery.h"
+#include "match/MatchChars.h"
+#include "match/TextChars.h"
 
 #include <qorvane/Match.h>
 
-#include "MatchWalk.h"
+#include "match/MatchWalk.h"
 
 #include <array>
 #include <bit>

@@ -1,8 +1,8 @@
-#include "CompiledQuery.h"
+#include "match/CompiledQuery.h"
 
-#include "Cp936Characters.h"
-#include "GbkChar.h"
-#include "Utf8Char.h"
+#include "codepage/Cp936Characters.h"
+#include "codepage/Utf8Char.h"
+#include "pinyin/GbkChar.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include <qorvane/CodePage936.h>
 
-#include "Cp936Characters.h"
+#include "codepage/Cp936Characters.h"
 #include <qorvane/Convert.h>
 #include <qorvane/Match.h>
 #include <qorvane/Readings.h>
 
-#include <GbkLiteral.h>
+#include "testing/GbkLiteral.h"
 
 #include <gtest/gtest.h>
 

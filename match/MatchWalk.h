@@ -5,8 +5,8 @@
 // its end spells the query from letter q on), shared by the match, its
 // span and the tests' reference.
 
-#include "CompiledQuery.h"
-#include "MatchChars.h"
+#include "match/CompiledQuery.h"
+#include "match/MatchChars.h"
 
 #include <bit>
 #include <type_traits>

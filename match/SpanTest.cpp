@@ -1,12 +1,12 @@
 // The span of the first match against the walk that finds it the slow way
 // (EachStart.h), on random texts and queries of characters whose runs
 // overlap, so that the first run to end and the first to start differ.
-#include "EachStart.h"
-#include "TextChars.h"
+#include "match/EachStart.h"
+#include "match/TextChars.h"
 
 #include <qorvane/Match.h>
 
-#include <GbkLiteral.h>
+#include "testing/GbkLiteral.h"
 
 #include <gtest/gtest.h>
 

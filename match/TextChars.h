@@ -5,11 +5,11 @@
 // point of the one it gave last (0 for a byte that is no character), for a
 // query that holds hanzi.
 
-#include "MatchChars.h"
+#include "match/MatchChars.h"
 
-#include "Cp936Characters.h"
-#include "GbkChar.h"
-#include "Utf8Char.h"
+#include "codepage/Cp936Characters.h"
+#include "codepage/Utf8Char.h"
+#include "pinyin/GbkChar.h"
 
 #include <cstddef>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "AllReadings.h"
+#include "readings/AllReadings.h"
 
-#include "CellReadings.h"
-#include "ReadingWalk.h"
+#include "readings/CellReadings.h"
+#include "readings/ReadingWalk.h"
 
 #include <qorvane/Convert.h>
 #include <qorvane/PinyinCode.h>

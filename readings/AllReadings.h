@@ -3,7 +3,7 @@
 // The every-reading mode (kAll): the codes of a text by each combination
 // of its hanzi's readings, the one in context first.
 
-#include "UserPhrases.h"
+#include "readings/UserPhrases.h"
 
 #include <cstddef>
 #include <cstdint>

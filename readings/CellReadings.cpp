@@ -1,4 +1,4 @@
-#include "CellReadings.h"
+#include "readings/CellReadings.h"
 
 #include <qorvane/Convert.h>
 #include <qorvane/PinyinCode.h>

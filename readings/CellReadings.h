@@ -6,9 +6,9 @@
 // out of context, its legacy code, its initial, its every reading, and the
 // upper-case spelling of each syllable.
 
-#include "CellTable.h"
-#include "ReadingSyllables.h"
-#include "ReadingTables.h"
+#include "pinyin/CellTable.h"
+#include "readings/ReadingSyllables.h"
+#include "readings/ReadingTables.h"
 
 #include <array>
 #include <cstddef>

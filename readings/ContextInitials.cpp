@@ -1,10 +1,10 @@
-#include "ContextInitials.h"
+#include "readings/ContextInitials.h"
 
-#include "CellReadings.h"
-#include "GbkChar.h"
-#include "PhraseIndex.h"
-#include "ReadingWalk.h"
-#include "SurnameReading.h"
+#include "pinyin/GbkChar.h"
+#include "readings/CellReadings.h"
+#include "readings/PhraseIndex.h"
+#include "readings/ReadingWalk.h"
+#include "readings/SurnameReading.h"
 
 #include <array>
 #include <limits>

@@ -4,8 +4,8 @@
 // dictionary, the common case, the code loops make it with the phrase rule
 // and matcher; with one, the reading walk does.
 
-#include "CodeLoops.h"
-#include "UserPhrases.h"
+#include "pinyin/CodeLoops.h"
+#include "readings/UserPhrases.h"
 
 #include <qorvane/Readings.h>
 

@@ -1,7 +1,7 @@
-#include "ContextPinyinCode.h"
+#include "readings/ContextPinyinCode.h"
 
-#include "CellReadings.h"
-#include "ReadingWalk.h"
+#include "readings/CellReadings.h"
+#include "readings/ReadingWalk.h"
 
 #include <qorvane/PinyinCode.h>
 

@@ -3,7 +3,7 @@
 // The pinyin code (GetPinyinCode's, by reading in context) of the phrase
 // and names modes.
 
-#include "UserPhrases.h"
+#include "readings/UserPhrases.h"
 
 #include <qorvane/Readings.h>
 

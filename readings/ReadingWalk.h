@@ -6,12 +6,12 @@
 // context. In the header, as a template over what is done with each
 // reading, since it runs once a character.
 
-#include "CellReadings.h"
-#include "GbkChar.h"
-#include "PhraseIndex.h"
-#include "PhraseMatch.h"
-#include "SurnameReading.h"
-#include "UserPhrases.h"
+#include "pinyin/GbkChar.h"
+#include "readings/CellReadings.h"
+#include "readings/PhraseIndex.h"
+#include "readings/PhraseMatch.h"
+#include "readings/SurnameReading.h"
+#include "readings/UserPhrases.h"
 
 #include <qorvane/Readings.h>
 

@@ -5,11 +5,11 @@
 
 #include <qorvane/Readings.h>
 
-#include "AllReadings.h"
-#include "CodeLoops.h"
-#include "ContextInitials.h"
-#include "ContextPinyinCode.h"
-#include "UserPhrases.h"
+#include "pinyin/CodeLoops.h"
+#include "readings/AllReadings.h"
+#include "readings/ContextInitials.h"
+#include "readings/ContextPinyinCode.h"
+#include "readings/UserPhrases.h"
 #include <qorvane/Convert.h>
 #include <qorvane/PinyinCode.h>
 

@@ -1,7 +1,7 @@
-#include "SurnameReading.h"
+#include "readings/SurnameReading.h"
 
-#include "CellReadings.h"
-#include "PhraseMatch.h"
+#include "readings/CellReadings.h"
+#include "readings/PhraseMatch.h"
 
 namespace qorvane {
 namespace {

@@ -4,7 +4,7 @@
 // shared by the reading walk and the code loops' fast path so that both
 // read a surname alike.
 
-#include "PhraseTables.h"
+#include "readings/PhraseTables.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include <qorvane/Request.h>
 
-#include "Utf16.h"
-#include "Utf8Char.h"
+#include "codepage/Utf8Char.h"
+#include "request/Utf16.h"
 
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>

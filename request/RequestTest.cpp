@@ -4,8 +4,8 @@
 #include <qorvane/Convert.h>
 #include <qorvane/PinyinCode.h>
 
-#include "Utf16.h"
-#include "Utf8Char.h"
+#include "codepage/Utf8Char.h"
+#include "request/Utf16.h"
 
 #include <gtest/gtest.h>
 

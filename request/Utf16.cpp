@@ -1,6 +1,6 @@
-#include "Utf16.h"
+#include "request/Utf16.h"
 
-#include "Utf8Char.h"
+#include "codepage/Utf8Char.h"
 
 namespace qorvane {
 namespace {

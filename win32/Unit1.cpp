@@ -1,7 +1,7 @@
-#include "Unit1.h"
+#include "win32/Unit1.h"
 
-#include "WideText.h"
 #include "app/Form1Controls.h"
+#include "win32/WideText.h"
 #include <qorvane/Convert.h>
 #include <qorvane/PinyinCode.h>
 

@@ -1,7 +1,7 @@
-#include "Unit1.h"
+#include "win32/Unit1.h"
 
-#include "ClipboardText.h"
 #include "app/Form1Controls.h"
+#include "win32/ClipboardText.h"
 
 #include "MAINICON.xpm"
 

@@ -1,6 +1,6 @@
 #include <qorvane/qorvane_c.h>
 
-#include "CallView.h"
+#include "bindings/c/CallView.h"
 
 #include <qorvane/CodePage936.h>
 

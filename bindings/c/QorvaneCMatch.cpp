@@ -2,7 +2,7 @@
 // the reading modes have, since the search reads the phrase library too.
 #include <qorvane/qorvane_c.h>
 
-#include "CallView.h"
+#include "bindings/c/CallView.h"
 
 #include <qorvane/Match.h>
 

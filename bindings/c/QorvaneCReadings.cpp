@@ -3,7 +3,7 @@
 // does not take the phrase library along.
 #include <qorvane/qorvane_c.h>
 
-#include "CallView.h"
+#include "bindings/c/CallView.h"
 
 #include <qorvane/Readings.h>
 

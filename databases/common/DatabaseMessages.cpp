@@ -1,4 +1,4 @@
-#include "DatabaseMessages.h"
+#include "databases/common/DatabaseMessages.h"
 
 #include <qorvane/CodePage936.h>
 #include <qorvane/Request.h>

@@ -22,7 +22,7 @@
 
 #include <qorvane/qorvane_c.h>
 
-#include "DatabaseMessages.h"
+#include "databases/common/DatabaseMessages.h"
 
 #include <stdarg.h>
 #include <stdint.h>

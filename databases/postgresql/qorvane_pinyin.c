@@ -20,7 +20,7 @@
 
 #include <qorvane/qorvane_c.h>
 
-#include "DatabaseMessages.h"
+#include "databases/common/DatabaseMessages.h"
 
 PG_MODULE_MAGIC;
 

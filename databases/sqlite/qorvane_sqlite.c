@@ -23,7 +23,7 @@ SQLITE_EXTENSION_INIT1
 
 #include <qorvane/qorvane_c.h>
 
-#include "DatabaseMessages.h"
+#include "databases/common/DatabaseMessages.h"
 
 #include <stdint.h>
 
