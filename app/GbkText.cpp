@@ -1,4 +1,4 @@
-#include "GbkText.h"
+#include "app/GbkText.h"
 
 #include <qorvane/CodePage936.h>
 

@@ -1,6 +1,6 @@
-#include "GbkText.h"
+#include "app/GbkText.h"
 
-#include "GbkLiteral.h"
+#include "testing/GbkLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "MAINICON.xpm"
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QPixmap>

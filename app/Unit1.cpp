@@ -1,7 +1,7 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <qorvane/Convert.h>
-#include "GbkText.h"
+#include "app/GbkText.h"
 #include <qorvane/PinyinCode.h>
 #include "ui_Unit1.h"
 

@@ -1,7 +1,7 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "GbkLiteral.h"
-#include "GbkText.h"
+#include "app/GbkText.h"
+#include "testing/GbkLiteral.h"
 #include "MAINICON.xpm"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Compiled with -Dqorvane=qorvane_before against the earlier tree's headers
 // when QORVANE_BENCH_BEFORE names one; otherwise there is nothing to time.
-#include "Before.h"
+#include "bench/Before.h"
 
 #ifdef QORVANE_BENCH_HAVE_BEFORE
 #include <qorvane/CodePage936.h>

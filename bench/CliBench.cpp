@@ -4,7 +4,7 @@
 // folder. The time is wall-clock time; cpu_ms is the processor time of the
 // program run (user and system) or of the in-memory call, which a busy
 // machine disturbs less.
-#include "Corpus.h"
+#include "bench/Corpus.h"
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
 

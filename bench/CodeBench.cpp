@@ -2,12 +2,12 @@
 // synthetic list of goods, each loop on every path side by side in one run:
 // "before" (the library of QORVANE_BENCH_BEFORE, when built in), the scalar
 // loop and the block loop; iconv and memcpy on the same text for scale.
-#include "Before.h"
-#include "CodeLoops.h"
-#include "ConvertPath.h"
-#include "Corpus.h"
-#include "PlainBlockLoop.h"
-#include "Utf8Paths.h"
+#include "bench/Before.h"
+#include "bench/Corpus.h"
+#include "bench/PlainBlockLoop.h"
+#include "codepage/Utf8Paths.h"
+#include "initials/ConvertPath.h"
+#include "pinyin/CodeLoops.h"
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
 #include <qorvane/PinyinCode.h>

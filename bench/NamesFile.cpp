@@ -4,7 +4,7 @@
 // (bench/SearchBench.sh).
 //
 //   names_file COUNT OUT
-#include "Corpus.h"
+#include "bench/Corpus.h"
 
 #include <qorvane/CodePage936.h>
 

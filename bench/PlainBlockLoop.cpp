@@ -1,8 +1,8 @@
-#include "PlainBlockLoop.h"
+#include "bench/PlainBlockLoop.h"
 
-#include "CodeLoopKernels.h" // LeadsOfRuns
-#include "ConvertPath.h"
-#include "PairTables.h"
+#include "initials/ConvertPath.h"
+#include "pinyin/CodeLoopKernels.h" // LeadsOfRuns
+#include "pinyin/PairTables.h"
 #include <qorvane/Convert.h>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))

@@ -1,8 +1,8 @@
 // The reading modes against the legacy initials code, on the same mixed
 // text, real text and names as CodeBench.cpp; compare figures within one
 // run.
-#include "ContextInitials.h"
-#include "Corpus.h"
+#include "bench/Corpus.h"
+#include "readings/ContextInitials.h"
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
 #include <qorvane/Readings.h>

@@ -2,7 +2,7 @@
 // INSERT, a name bound and stepped a row, one transaction. Plain names
 // against names with the generated code column of libqorvane_sqlite, and a
 // stored column of SQLite's own for what any such column costs.
-#include "Corpus.h"
+#include "bench/Corpus.h"
 #include <qorvane/CodePage936.h>
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // The window's "转换" on a megabyte pasted into the input box: the time from
 // the click to the result in the output box.
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>

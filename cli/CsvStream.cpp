@@ -1,4 +1,4 @@
-#include "CsvStream.h"
+#include "cli/CsvStream.h"
 
 #include <qorvane/CodePage936.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "StreamIo.h"
-#include "TextCode.h"
-#include "TextMatch.h"
+#include "cli/StreamIo.h"
+#include "cli/TextCode.h"
+#include "cli/TextMatch.h"
 
 #include <cstddef>
 #include <iosfwd>

@@ -1,6 +1,6 @@
-#include "CsvStream.h"
+#include "cli/CsvStream.h"
 
-#include <GbkLiteral.h>
+#include "testing/GbkLiteral.h"
 
 #include <gtest/gtest.h>
 

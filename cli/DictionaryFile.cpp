@@ -1,7 +1,7 @@
-#include "DictionaryFile.h"
+#include "cli/DictionaryFile.h"
 
-#include "Encoding.h"
-#include "Platform.h"
+#include "cli/Encoding.h"
+#include "cli/Platform.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "Encoding.h"
+#include "cli/Encoding.h"
 
 #include <qorvane/CodePage936.h>
 
-#include "GbkChar.h"
-#include "Utf8Char.h"
+#include "codepage/Utf8Char.h"
+#include "pinyin/GbkChar.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "Encoding.h"
+#include "cli/Encoding.h"
 
-#include <GbkLiteral.h>
+#include "testing/GbkLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "LineStream.h"
+#include "cli/LineStream.h"
 
-#include "Platform.h"
+#include "cli/Platform.h"
 
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StreamIo.h"
-#include "TextCode.h"
+#include "cli/StreamIo.h"
+#include "cli/TextCode.h"
 
 #include <iosfwd>
 

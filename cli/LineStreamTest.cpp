@@ -1,6 +1,6 @@
-#include "LineStream.h"
+#include "cli/LineStream.h"
 
-#include <GbkLiteral.h>
+#include "testing/GbkLiteral.h"
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
 

@@ -1,6 +1,6 @@
-#include "MatchStream.h"
+#include "cli/MatchStream.h"
 
-#include "Platform.h"
+#include "cli/Platform.h"
 
 #include <qorvane/CodePage936.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StreamIo.h"
-#include "TextMatch.h"
+#include "cli/StreamIo.h"
+#include "cli/TextMatch.h"
 
 #include <iosfwd>
 

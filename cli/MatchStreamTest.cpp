@@ -1,7 +1,7 @@
-#include "MatchStream.h"
-#include "CsvStream.h"
+#include "cli/MatchStream.h"
+#include "cli/CsvStream.h"
 
-#include <GbkLiteral.h>
+#include "testing/GbkLiteral.h"
 #include <qorvane/CodePage936.h>
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "OutputFile.h"
+#include "cli/OutputFile.h"
 
-#include "Platform.h"
+#include "cli/Platform.h"
 
 #include <cerrno>
 #include <cstring>

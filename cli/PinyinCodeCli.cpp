@@ -1,13 +1,13 @@
-#include "PinyinCodeCli.h"
+#include "cli/PinyinCodeCli.h"
 
-#include "CsvStream.h"
-#include "DictionaryFile.h"
-#include "Encoding.h"
-#include "LineStream.h"
-#include "MatchStream.h"
-#include "OutputFile.h"
-#include "Platform.h"
-#include "TextCode.h"
+#include "cli/CsvStream.h"
+#include "cli/DictionaryFile.h"
+#include "cli/Encoding.h"
+#include "cli/LineStream.h"
+#include "cli/MatchStream.h"
+#include "cli/OutputFile.h"
+#include "cli/Platform.h"
+#include "cli/TextCode.h"
 
 #include <qorvane/CodePage936.h>
 #include <qorvane/Match.h>

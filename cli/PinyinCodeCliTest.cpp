@@ -1,10 +1,10 @@
-#include "PinyinCodeCli.h"
+#include "cli/PinyinCodeCli.h"
 
 #include <gtest/gtest.h>
 
-#include "Encoding.h"
+#include "cli/Encoding.h"
 
-#include <GbkLiteral.h>
+#include "testing/GbkLiteral.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "StreamIo.h"
+#include "cli/StreamIo.h"
 
-#include "Encoding.h"
+#include "cli/Encoding.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "TextCode.h"
+#include "cli/TextCode.h"
 
-#include "Encoding.h"
+#include "cli/Encoding.h"
 
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>

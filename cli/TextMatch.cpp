@@ -1,7 +1,7 @@
-#include "TextMatch.h"
+#include "cli/TextMatch.h"
 
-#include "Encoding.h"
-#include "GbkChar.h"
+#include "cli/Encoding.h"
+#include "pinyin/GbkChar.h"
 
 namespace qorvane {
 namespace {

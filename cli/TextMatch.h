@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextCode.h"
+#include "cli/TextCode.h"
 
 #include <qorvane/Match.h>
 

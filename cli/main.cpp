@@ -1,5 +1,5 @@
-#include "PinyinCodeCli.h"
-#include "Platform.h"
+#include "cli/PinyinCodeCli.h"
+#include "cli/Platform.h"
 
 #include <exception>
 #include <iostream>

@@ -1,11 +1,11 @@
 #include <qorvane/CodePage936.h>
 
-#include "CodePageKernels.h"
-#include "Cp936Characters.h"
+#include "codepage/CodePageKernels.h"
+#include "codepage/Cp936Characters.h"
+#include "codepage/ReserveToAppend.h"
+#include "codepage/Utf8Char.h"
+#include "codepage/Utf8Paths.h"
 #include "cpu/LoopChoice.h"
-#include "ReserveToAppend.h"
-#include "Utf8Char.h"
-#include "Utf8Paths.h"
 
 #include <algorithm>
 #include <array>
@@ -72,7 +72,7 @@ struct Cp936Source {
 };
 
 constexpr Cp936Source kCp936 = {
-#include "Cp936Table.inc"
+#include "codepage/Cp936Table.inc"
 };
 
 constexpr std::size_t PairIndex(unsigned lead, unsigned trail) {

@@ -3,7 +3,7 @@
 // Built for any x86-64 CPU; the loops run only where CodePage936.cpp has
 // found the instructions.
 
-#include "CodePageKernels.h"
+#include "codepage/CodePageKernels.h"
 
 #if QORVANE_X86_64_LOOPS
 

@@ -1,4 +1,4 @@
-#include "Cp936Characters.h"
+#include "codepage/Cp936Characters.h"
 #include <qorvane/CodePage936.h>
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // to the scalar loops of CodePageLoops.h, inline. Each does the work of
 // its scalar counterpart and gives the same bytes.
 
-#include "CodePageLoops.h"
+#include "codepage/CodePageLoops.h"
 #include "cpu/LoopChoice.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // CPU, and the block loops of CodePage936Avx2.cpp call them inline for
 // what a block cannot take.
 
-#include "Utf8Char.h"
+#include "codepage/Utf8Char.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Utf8Paths.h"
+#include "codepage/Utf8Paths.h"
 #include <qorvane/CodePage936.h>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "cpu/LoopChoice.h"
 
-#include "CodeLoops.h"
-#include "Utf8Paths.h"
+#include "codepage/Utf8Paths.h"
+#include "pinyin/CodeLoops.h"
 
 #include <gtest/gtest.h>
 

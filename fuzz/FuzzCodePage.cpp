@@ -1,7 +1,7 @@
 // The code page boundary. Any bytes taken as GBK come out as valid UTF-8,
 // every byte accounted for. Any bytes taken as UTF-8 are refused exactly when
 // invalid, and otherwise every character becomes its GBK form or one "?".
-#include "Cp936Characters.h"
+#include "codepage/Cp936Characters.h"
 #include <qorvane/CodePage936.h>
 
 #include <cstdint>

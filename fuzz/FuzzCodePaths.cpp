@@ -2,9 +2,9 @@
 // options and limit, and Convert, give the same bytes on both paths; so do
 // the UTF-8 form of the bytes as GBK and the initials of that UTF-8. A run
 // of ASCII before the text moves every block boundary by its length.
-#include "CodeLoops.h"
-#include "ConvertPath.h"
-#include "Utf8Paths.h"
+#include "codepage/Utf8Paths.h"
+#include "initials/ConvertPath.h"
+#include "pinyin/CodeLoops.h"
 #include <qorvane/Convert.h>
 #include <qorvane/PinyinCode.h>
 

@@ -4,7 +4,7 @@
 // when GbkFromUtf8 refuses them.
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
-#include "GbkChar.h"
+#include "pinyin/GbkChar.h"
 
 #include <cstdint>
 #include <cstdlib>

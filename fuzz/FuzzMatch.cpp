@@ -5,11 +5,11 @@
 // the text's characters; a match from the start is a match anywhere; the
 // run found, cut out of the text, matches from its start as a whole; and a
 // query of three consonants that matches is in the text's index key.
-#include "GbkChar.h"
+#include "pinyin/GbkChar.h"
 
 #include <qorvane/Match.h>
 
-#include "Utf8Char.h"
+#include "codepage/Utf8Char.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The window's boundary on any UTF-16, as a box may hold it (lone surrogates
 // included): every character becomes its GBK form or one "?", and what comes
 // back shows each of them again.
-#include "GbkText.h"
+#include "app/GbkText.h"
 
 #include <QList>
 

@@ -13,16 +13,16 @@
 // hold, kAll's phrase code is the phrase mode's, and each user's phrase,
 // between ASCII or at the start of a name, is coded by its own syllables
 // whatever built-in phrase or surname it overlaps.
-#include "ContextInitials.h"
+#include "readings/ContextInitials.h"
 
 #include <qorvane/Convert.h>
 #include <qorvane/PinyinCode.h>
 #include <qorvane/Readings.h>
 
-#include "CellTable.h"
-#include "GbkChar.h"
-#include "PhraseTables.h"
-#include "ReadingSyllables.h"
+#include "pinyin/CellTable.h"
+#include "pinyin/GbkChar.h"
+#include "readings/PhraseTables.h"
+#include "readings/ReadingSyllables.h"
 
 #include <qorvane/CodePage936.h>
 

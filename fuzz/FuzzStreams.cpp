@@ -2,9 +2,9 @@
 // and TSV rows, coding or searching (--match): the output, the messages and
 // the status do not depend on where the blocks of the input fall, and as
 // lines every input line gives exactly one output line of code.
-#include "CsvStream.h"
-#include "LineStream.h"
-#include "MatchStream.h"
+#include "cli/CsvStream.h"
+#include "cli/LineStream.h"
+#include "cli/MatchStream.h"
 
 #include <algorithm>
 #include <cstdint>

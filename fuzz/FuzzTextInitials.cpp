@@ -1,7 +1,7 @@
 // Text initials on any bytes: one byte for each character of the splitting
 // rule, and that byte is the character's initial as the run table gives it,
 // read here by a plain search of the runs.
-#include "GbkChar.h"
+#include "pinyin/GbkChar.h"
 #include <qorvane/InitialRanges.h>
 #include <qorvane/TextInitials.h>
 

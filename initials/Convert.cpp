@@ -1,10 +1,10 @@
 #include <qorvane/Convert.h>
 
-#include "CellTableData.h"
-#include "ConvertPath.h"
-#include "LevelOneRuns.h"
-#include "PairCode.h"
-#include "PairTables.h"
+#include "initials/ConvertPath.h"
+#include "initials/LevelOneRuns.h"
+#include "pinyin/CellTableData.h"
+#include "pinyin/PairCode.h"
+#include "pinyin/PairTables.h"
 #include <qorvane/PinyinCode.h>
 
 #include <array>

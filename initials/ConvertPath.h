@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CodeLoops.h"
+#include "pinyin/CodeLoops.h"
 
 #include <string>
 #include <string_view>

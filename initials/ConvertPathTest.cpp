@@ -1,10 +1,10 @@
-#include "ConvertPath.h"
+#include "initials/ConvertPath.h"
 #include <qorvane/Convert.h>
-#include "PairCode.h"
+#include "pinyin/PairCode.h"
 #include <qorvane/InitialRanges.h>
 
-#include "NameTexts.h"
-#include "RandomText.h"
+#include "testing/NameTexts.h"
+#include "testing/RandomText.h"
 
 #include <gtest/gtest.h>
 

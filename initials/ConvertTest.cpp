@@ -1,7 +1,7 @@
 #include <qorvane/Convert.h>
 
-#include "GbkChar.h"
-#include "GbkLiteral.h"
+#include "pinyin/GbkChar.h"
+#include "testing/GbkLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
 
-#include "ConvertPath.h"
-#include "Cp936Characters.h"
-#include "PairTables.h"
+#include "codepage/Cp936Characters.h"
+#include "initials/ConvertPath.h"
+#include "pinyin/PairTables.h"
 
 #include <array>
 #include <bit>

@@ -1,5 +1,5 @@
-#include "ConvertPath.h"
-#include "Cp936Characters.h"
+#include "codepage/Cp936Characters.h"
+#include "initials/ConvertPath.h"
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>
 

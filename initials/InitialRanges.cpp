@@ -1,6 +1,6 @@
 #include <qorvane/InitialRanges.h>
 
-#include "LevelOneRuns.h"
+#include "initials/LevelOneRuns.h"
 
 namespace qorvane {
 

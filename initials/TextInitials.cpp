@@ -1,6 +1,6 @@
 #include <qorvane/TextInitials.h>
 
-#include "GbkChar.h"
+#include "pinyin/GbkChar.h"
 #include <qorvane/InitialRanges.h>
 
 namespace qorvane {

@@ -1,6 +1,6 @@
 #include <qorvane/TextInitials.h>
 
-#include "GbkLiteral.h"
+#include "testing/GbkLiteral.h"
 
 #include <gtest/gtest.h>
 

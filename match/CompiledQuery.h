@@ -5,8 +5,8 @@
 // walk's state says that the run so far has spelt the query's first q
 // letters; bit m (the query's length) that it has spelt all of them.
 
-#include "MatchChars.h"
-#include "ReadingSyllables.h"
+#include "match/MatchChars.h"
+#include "readings/ReadingSyllables.h"
 
 #include <array>
 #include <bitset>

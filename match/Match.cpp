@@ -1,6 +1,6 @@
-#include "CompiledQuery.h"
-#include "MatchChars.h"
-#include "TextChars.h"
+#include "match/CompiledQuery.h"
+#include "match/MatchChars.h"
+#include "match/TextChars.h"
 
 #include <qorvane/Match.h>
 

@@ -1,9 +1,9 @@
-#include "MatchChars.h"
+#include "match/MatchChars.h"
 
-#include "CellTable.h"
-#include "PhraseTables.h"
-#include "ReadingSyllables.h"
-#include "ReadingTables.h"
+#include "pinyin/CellTable.h"
+#include "readings/PhraseTables.h"
+#include "readings/ReadingSyllables.h"
+#include "readings/ReadingTables.h"
 
 #include <qorvane/Convert.h>
 

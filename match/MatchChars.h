@@ -4,7 +4,7 @@
 // (an initial letter, an ASCII letter or digit) and the whole syllables of
 // its readings.
 
-#include "CellTable.h"
+#include "pinyin/CellTable.h"
 
 #include <cstddef>
 #include <cstdint>

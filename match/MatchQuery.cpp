@@ -1,4 +1,4 @@
-#include "CompiledQuery.h"
+#include "match/CompiledQuery.h"
 
 #include <vector>
 

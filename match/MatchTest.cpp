@@ -3,7 +3,7 @@
 #include <qorvane/Match.h>
 #include <qorvane/Readings.h>
 
-#include <GbkLiteral.h>
+#include "testing/GbkLiteral.h"
 
 #include <gtest/gtest.h>
 

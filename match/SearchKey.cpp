@@ -1,5 +1,5 @@
-#include "MatchChars.h"
-#include "TextChars.h"
+#include "match/MatchChars.h"
+#include "match/TextChars.h"
 
 #include <qorvane/Match.h>
 

@@ -3,11 +3,11 @@
 // The characters of a text as the search sees them, one MatchChar at a
 // time: Next(c) gives the next, or false at the end.
 
-#include "MatchChars.h"
+#include "match/MatchChars.h"
 
-#include "Cp936Characters.h"
-#include "GbkChar.h"
-#include "Utf8Char.h"
+#include "codepage/Cp936Characters.h"
+#include "codepage/Utf8Char.h"
+#include "pinyin/GbkChar.h"
 
 #include <cstddef>
 #include <string_view>

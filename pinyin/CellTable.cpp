@@ -1,5 +1,5 @@
-#include "CellTable.h"
-#include "CellTableData.h"
+#include "pinyin/CellTable.h"
+#include "pinyin/CellTableData.h"
 
 namespace qorvane {
 

@@ -5,8 +5,8 @@
 // evaluates the 20,000-line list once more (about a second), so the rest of
 // the code reads the one CellTable object of CellTable.h.
 
-#include "CellTable.h"
-#include "SyllableTable.h"
+#include "pinyin/CellTable.h"
+#include "pinyin/SyllableTable.h"
 
 namespace qorvane::detail {
 
@@ -18,7 +18,7 @@ struct CellReading {
 // The readings are kept as a list of the codes that have one, a line each,
 // so that a changed reading is a one-line change.
 inline constexpr CellReading kCellReadings[] = {
-#include "CellTable.inc"
+#include "pinyin/CellTable.inc"
 };
 
 using CellArray = std::array<std::uint16_t, kCellRows * kCellColumns>;

@@ -1,6 +1,6 @@
-#include "CellTable.h"
-#include "ReadingOrder.h"
-#include "SyllableTable.h"
+#include "pinyin/CellTable.h"
+#include "pinyin/ReadingOrder.h"
+#include "pinyin/SyllableTable.h"
 
 #include <gtest/gtest.h>
 

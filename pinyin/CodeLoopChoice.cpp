@@ -4,8 +4,8 @@
 // instruction set's loops here only, so that another instruction set is a
 // file of its own and a CodeKernel here.
 
-#include "CodeLoopKernels.h"
 #include "cpu/LoopChoice.h"
+#include "pinyin/CodeLoopKernels.h"
 
 #include <string_view>
 

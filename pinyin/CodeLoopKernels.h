@@ -11,8 +11,8 @@
 // block the loop cannot code whole (a pair of its own rule) it leaves to
 // the scalar loop, and it goes on after it.
 
-#include "CodeLoops.h"
 #include "cpu/LoopChoice.h" // QORVANE_X86_64_LOOPS
+#include "pinyin/CodeLoops.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,11 +36,11 @@ inline std::uint64_t LeadsOfRuns(std::uint64_t starts) {
 #if QORVANE_X86_64_LOOPS
 
 namespace avx2 {
-#include "CodeLoopKernel.inc"
+#include "pinyin/CodeLoopKernel.inc"
 } // namespace avx2
 
 namespace avx512 {
-#include "CodeLoopKernel.inc"
+#include "pinyin/CodeLoopKernel.inc"
 
 /// PutNameCode's loop, which only this instruction set has.
 bool PutNameCode(const FlatPairRows& flat, std::string_view text, char* out);

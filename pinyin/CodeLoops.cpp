@@ -1,9 +1,9 @@
 // The one-byte characters' codes that the scalar loops of CodeLoops.h
 // look up under each rule.
 
-#include "CodeLoops.h"
+#include "pinyin/CodeLoops.h"
 
-#include "PairCode.h"
+#include "pinyin/PairCode.h"
 
 namespace qorvane {
 namespace {

@@ -10,14 +10,14 @@
 // file for each instruction set (CodeLoopKernels.h), and the choice among
 // them is CodeLoopChoice.cpp's.
 
-#include "CellTable.h"
-#include "GbkChar.h"
-#include "PairCode.h"
-#include "PairFilter.h"
-#include "PairTables.h"
-#include "ReserveToAppend.h"
-#include "SyllableTable.h"
+#include "codepage/ReserveToAppend.h"
 #include "cpu/LoopChoice.h" // kShortText
+#include "pinyin/CellTable.h"
+#include "pinyin/GbkChar.h"
+#include "pinyin/PairCode.h"
+#include "pinyin/PairFilter.h"
+#include "pinyin/PairTables.h"
+#include "pinyin/SyllableTable.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 // of the block as it is stored. Built for any x86-64 CPU; the loops run
 // only where CodeLoopChoice.cpp has found the instructions.
 
-#include "CodeLoopKernels.h"
+#include "pinyin/CodeLoopKernels.h"
 
 #if QORVANE_X86_64_LOOPS
 

@@ -1,9 +1,9 @@
-#include "CodeLoops.h"
-#include "PairCode.h"
+#include "pinyin/CodeLoops.h"
+#include "pinyin/PairCode.h"
 #include <qorvane/PinyinCode.h>
 
-#include "NameTexts.h"
-#include "RandomText.h"
+#include "testing/NameTexts.h"
+#include "testing/RandomText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CellTable.h"
-#include "RowTables.h"
-#include "SyllableTable.h"
+#include "pinyin/CellTable.h"
+#include "pinyin/RowTables.h"
+#include "pinyin/SyllableTable.h"
 #include <qorvane/PinyinCode.h>
 
 #include <cstddef>

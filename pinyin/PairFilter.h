@@ -10,8 +10,8 @@
 // (0.3 % of random pairs against the built-in phrases) only costs the
 // search.
 
-#include "CellTable.h"
-#include "PairTables.h"
+#include "pinyin/CellTable.h"
+#include "pinyin/PairTables.h"
 
 #include <array>
 #include <cstddef>

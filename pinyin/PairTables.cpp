@@ -1,6 +1,6 @@
-#include "PairTables.h"
-#include "CellTableData.h"
-#include "SyllableTable.h"
+#include "pinyin/PairTables.h"
+#include "pinyin/CellTableData.h"
+#include "pinyin/SyllableTable.h"
 
 namespace qorvane {
 namespace {

@@ -5,9 +5,9 @@
 // GB 2312 level-1 span, where Convert takes the run's letter, so Convert
 // keeps its own rows for those leads and points to these for the rest.
 
-#include "CellTable.h"
-#include "PairCode.h"
-#include "SyllableTable.h"
+#include "pinyin/CellTable.h"
+#include "pinyin/PairCode.h"
+#include "pinyin/SyllableTable.h"
 
 #include <array>
 #include <bit>

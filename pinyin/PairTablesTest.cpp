@@ -1,4 +1,4 @@
-#include "PairTables.h"
+#include "pinyin/PairTables.h"
 
 #include <gtest/gtest.h>
 

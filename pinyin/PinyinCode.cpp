@@ -1,9 +1,9 @@
 #include <qorvane/PinyinCode.h>
 
-#include "CellTable.h"
-#include "CodeLoops.h"
-#include "PairCode.h"
-#include "PairTables.h"
+#include "pinyin/CellTable.h"
+#include "pinyin/CodeLoops.h"
+#include "pinyin/PairCode.h"
+#include "pinyin/PairTables.h"
 
 namespace qorvane {
 

@@ -1,7 +1,7 @@
 #include <qorvane/PinyinCode.h>
-#include "PairCode.h"
+#include "pinyin/PairCode.h"
 
-#include "GbkLiteral.h"
+#include "testing/GbkLiteral.h"
 
 #include <gtest/gtest.h>
 

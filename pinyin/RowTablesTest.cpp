@@ -1,4 +1,4 @@
-#include "RowTables.h"
+#include "pinyin/RowTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SyllableTable.h"
+#include "pinyin/SyllableTable.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // The initials code of the phrase and names modes on a given code path,
 // for the tests and benchmarks that set the paths side by side.
 
-#include "CodeLoops.h"
+#include "pinyin/CodeLoops.h"
 
 #include <qorvane/Readings.h>
 

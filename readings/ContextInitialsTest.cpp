@@ -1,7 +1,7 @@
-#include "ContextInitials.h"
+#include "readings/ContextInitials.h"
 
-#include "GbkLiteral.h"
-#include "PhraseTables.h"
+#include "readings/PhraseTables.h"
+#include "testing/GbkLiteral.h"
 
 #include <gtest/gtest.h>
 

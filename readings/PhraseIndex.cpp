@@ -1,4 +1,4 @@
-#include "PhraseIndex.h"
+#include "readings/PhraseIndex.h"
 
 #include <cstring>
 

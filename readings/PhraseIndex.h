@@ -5,8 +5,8 @@
 // every pair; a filter over their first three for the pairs that pass it;
 // and a hash of the runs of entries that share their first two characters.
 
-#include "PairFilter.h"
-#include "PhraseTables.h"
+#include "pinyin/PairFilter.h"
+#include "readings/PhraseTables.h"
 
 #include <cstddef>
 #include <cstdint>

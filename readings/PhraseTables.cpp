@@ -1,22 +1,22 @@
 // LGPL-3, as the tables it holds: see PhraseTables.h.
-#include "PhraseTables.h"
+#include "readings/PhraseTables.h"
 
-#include "CellTable.h"
-#include "ReadingSyllables.h"
+#include "pinyin/CellTable.h"
+#include "readings/ReadingSyllables.h"
 
 namespace qorvane {
 namespace {
 
 constexpr ReadingPhrase kPhrases[] = {
-#include "PhraseTable.inc"
+#include "readings/PhraseTable.inc"
 };
 
 constexpr ReadingPhrase kGuards[] = {
-#include "GuardTable.inc"
+#include "readings/GuardTable.inc"
 };
 
 constexpr CodeReading kFrequentReadings[] = {
-#include "PhraseCharTable.inc"
+#include "readings/PhraseCharTable.inc"
 };
 
 // A throw stops the build: the matcher relies on byte order, on whole

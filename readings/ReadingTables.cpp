@@ -1,17 +1,17 @@
-#include "ReadingTables.h"
+#include "readings/ReadingTables.h"
 
-#include "CellTable.h"
-#include "ReadingSyllables.h"
+#include "pinyin/CellTable.h"
+#include "readings/ReadingSyllables.h"
 
 namespace qorvane {
 namespace {
 
 constexpr ReadingPhrase kSurnames[] = {
-#include "SurnameTable.inc"
+#include "readings/SurnameTable.inc"
 };
 
 constexpr CharReadings kPolyphones[] = {
-#include "AllReadingsTable.inc"
+#include "readings/AllReadingsTable.inc"
 };
 
 // A throw stops the build, as in PhraseTables.cpp.

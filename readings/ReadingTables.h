@@ -3,7 +3,7 @@
 // The tables of the reading modes outside the phrase library: surnames and
 // every reading of each polyphone.
 
-#include "PhraseTables.h"
+#include "readings/PhraseTables.h"
 
 #include <array>
 #include <cstdint>

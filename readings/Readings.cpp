@@ -1,14 +1,14 @@
 #include <qorvane/Readings.h>
 
-#include "CellTable.h"
-#include "CodeLoops.h"
-#include "ContextInitials.h"
-#include "GbkChar.h"
-#include "PhraseIndex.h"
-#include "PhraseMatch.h"
-#include "ReadingSyllables.h"
-#include "ReadingTables.h"
-#include "UserPhrases.h"
+#include "pinyin/CellTable.h"
+#include "pinyin/CodeLoops.h"
+#include "pinyin/GbkChar.h"
+#include "readings/ContextInitials.h"
+#include "readings/PhraseIndex.h"
+#include "readings/PhraseMatch.h"
+#include "readings/ReadingSyllables.h"
+#include "readings/ReadingTables.h"
+#include "readings/UserPhrases.h"
 #include <qorvane/Convert.h>
 #include <qorvane/PinyinCode.h>
 

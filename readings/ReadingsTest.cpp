@@ -2,10 +2,10 @@
 #include <qorvane/PinyinCode.h>
 #include <qorvane/Readings.h>
 
-#include "AllCodes.h"
-#include "CellTable.h"
-#include "GbkLiteral.h"
-#include "PhraseTables.h"
+#include "pinyin/CellTable.h"
+#include "readings/PhraseTables.h"
+#include "testing/AllCodes.h"
+#include "testing/GbkLiteral.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include <qorvane/CodePage936.h>
 #include <qorvane/Readings.h>
 
-#include "CellTable.h"
-#include "GbkChar.h"
-#include "ReadingSyllables.h"
-#include "UserPhrases.h"
+#include "pinyin/CellTable.h"
+#include "pinyin/GbkChar.h"
+#include "readings/ReadingSyllables.h"
+#include "readings/UserPhrases.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,8 +2,8 @@
 #include <qorvane/PinyinCode.h>
 #include <qorvane/Readings.h>
 
-#include "AllCodes.h"
-#include "GbkLiteral.h"
+#include "testing/AllCodes.h"
+#include "testing/GbkLiteral.h"
 
 #include <gtest/gtest.h>
 

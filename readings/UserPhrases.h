@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PhraseTables.h"
+#include "readings/PhraseTables.h"
 
 #include <vector>
 

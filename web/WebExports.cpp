@@ -2,7 +2,7 @@
 // over bytes in memory, so that the page codes lines and CSV or TSV files
 // exactly as the command does, in their own encoding; and the library's
 // search by pinyin over the lines of its search box.
-#include "PinyinCodeCli.h"
+#include "cli/PinyinCodeCli.h"
 
 #include <qorvane/Match.h>
 

@@ -1,4 +1,4 @@
-#include "ClipboardText.h"
+#include "win32/ClipboardText.h"
 
 #include <cstring>
 

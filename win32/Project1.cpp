@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "win32/Unit1.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "Unit1.h"
+#include "win32/Unit1.h"
 
-#include "WideText.h"
+#include "win32/WideText.h"
 #include <qorvane/Convert.h>
 #include <qorvane/PinyinCode.h>
 

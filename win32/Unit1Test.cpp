@@ -1,6 +1,6 @@
-#include "Unit1.h"
+#include "win32/Unit1.h"
 
-#include "ClipboardText.h"
+#include "win32/ClipboardText.h"
 
 #include "MAINICON.xpm"
 

@@ -1,6 +1,6 @@
-#include "WideText.h"
+#include "win32/WideText.h"
 
-#include "GbkLiteral.h"
+#include "testing/GbkLiteral.h"
 
 #include <gtest/gtest.h>
 

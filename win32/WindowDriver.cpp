@@ -16,8 +16,8 @@
 //     the window's place on the screen as WIDTHxHEIGHT+X+Y, leaving it open
 //     (scripts/screenshot-windows.sh).
 
-#include "ClipboardText.h"
-#include "Unit1.h"
+#include "win32/ClipboardText.h"
+#include "win32/Unit1.h"
 
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>

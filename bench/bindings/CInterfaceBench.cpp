@@ -7,7 +7,7 @@
 // writes the 100,000 names (UTF-8, a line each) to NAMES_OUT for the node
 // side, then prints a line per row: its name, the median time in ms, and
 // for a single text the fresh pages that one call faulted in.
-#include "../Corpus.h"
+#include "bench/Corpus.h"
 
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>

@@ -1,6 +1,6 @@
 #include <qorvane/qorvane_c.h>
 
-#include "CallGuard.h"
+#include "bindings/c/CallGuard.h"
 
 #include <qorvane/CodePage936.h>
 #include <qorvane/Convert.h>

@@ -2,7 +2,7 @@
 // the reading modes have, since the search reads the phrase library too.
 #include <qorvane/qorvane_c.h>
 
-#include "CallGuard.h"
+#include "bindings/c/CallGuard.h"
 
 #include <qorvane/Match.h>
 

@@ -3,7 +3,7 @@
 // (the database extensions) does not take the phrase library along.
 #include <qorvane/qorvane_c.h>
 
-#include "CallGuard.h"
+#include "bindings/c/CallGuard.h"
 
 #include <qorvane/Readings.h>
 

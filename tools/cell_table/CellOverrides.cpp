@@ -1,9 +1,9 @@
-#include "CellOverrides.h"
+#include "tools/cell_table/CellOverrides.h"
 
-#include "Cp936Characters.h"
-#include "Diagnostics.h"
-#include "GbkZones.h"
-#include "UnihanReadings.h"
+#include "codepage/Cp936Characters.h"
+#include "tools/cell_table/GbkZones.h"
+#include "tools/common/Diagnostics.h"
+#include "tools/common/UnihanReadings.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,6 @@
-#include "CellTableWriter.h"
+#include "tools/cell_table/CellTableWriter.h"
 
-#include "Diagnostics.h"
+#include "tools/common/Diagnostics.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 
 // The head of pinyin/CellTable.inc.
 
-#include "UnihanReadings.h"
+#include "tools/common/UnihanReadings.h"
 
 #include <string>
 

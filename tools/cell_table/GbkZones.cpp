@@ -1,4 +1,4 @@
-#include "GbkZones.h"
+#include "tools/cell_table/GbkZones.h"
 
 namespace qorvane {
 

@@ -2,7 +2,7 @@
 
 // The zones of GBK's two-byte codes, as the cell table counts them.
 
-#include "CellTable.h"
+#include "pinyin/CellTable.h"
 
 #include <cstddef>
 

@@ -1,10 +1,10 @@
-#include "Level1Fit.h"
+#include "tools/cell_table/Level1Fit.h"
 
-#include "Cp936Characters.h"
-#include "Diagnostics.h"
-#include "GbkZones.h"
-#include "ReadingOrder.h"
-#include "SyllableTable.h"
+#include "codepage/Cp936Characters.h"
+#include "pinyin/ReadingOrder.h"
+#include "pinyin/SyllableTable.h"
+#include "tools/cell_table/GbkZones.h"
+#include "tools/common/Diagnostics.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 // GB 2312 files its level-1 hanzi by reading: the cell of a polyphonic
 // level-1 character is the reading that its place implies.
 
-#include "CellOverrides.h"
-#include "UnihanReadings.h"
+#include "tools/cell_table/CellOverrides.h"
+#include "tools/common/UnihanReadings.h"
 
 #include <map>
 #include <string>

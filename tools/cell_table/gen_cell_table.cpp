@@ -8,15 +8,15 @@
 // came from (it goes into the banner). The output is written only when its
 // content changes, and not at all when a check fails.
 
-#include "CellOverrides.h"
-#include "CellTableWriter.h"
-#include "Cp936Characters.h"
-#include "Diagnostics.h"
-#include "GbkZones.h"
-#include "Level1Fit.h"
-#include "SyllableTable.h"
-#include "TableFile.h"
-#include "UnihanReadings.h"
+#include "codepage/Cp936Characters.h"
+#include "pinyin/SyllableTable.h"
+#include "tools/cell_table/CellOverrides.h"
+#include "tools/cell_table/CellTableWriter.h"
+#include "tools/cell_table/GbkZones.h"
+#include "tools/cell_table/Level1Fit.h"
+#include "tools/common/Diagnostics.h"
+#include "tools/common/TableFile.h"
+#include "tools/common/UnihanReadings.h"
 
 #include <array>
 #include <cstdio>

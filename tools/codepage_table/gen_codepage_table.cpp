@@ -12,9 +12,9 @@
 // library, which compiles in the very file it writes: a broken table must
 // not keep its own generator from being built.
 
-#include "Diagnostics.h"
-#include "TableFile.h"
-#include "Utf8Char.h"
+#include "codepage/Utf8Char.h"
+#include "tools/common/Diagnostics.h"
+#include "tools/common/TableFile.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "Diagnostics.h"
+#include "tools/common/Diagnostics.h"
 
 #include <cstdio>
 #include <iostream>

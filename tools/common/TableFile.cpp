@@ -1,6 +1,6 @@
-#include "TableFile.h"
+#include "tools/common/TableFile.h"
 
-#include "Diagnostics.h"
+#include "tools/common/Diagnostics.h"
 
 #include <cstdio>
 #include <fstream>

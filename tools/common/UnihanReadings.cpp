@@ -1,8 +1,8 @@
-#include "UnihanReadings.h"
+#include "tools/common/UnihanReadings.h"
 
-#include "Cp936Characters.h"
-#include "Diagnostics.h"
-#include "SyllableTable.h"
+#include "codepage/Cp936Characters.h"
+#include "pinyin/SyllableTable.h"
+#include "tools/common/Diagnostics.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,7 +1,7 @@
-#include "CharacterChoice.h"
+#include "tools/reading_tables/CharacterChoice.h"
 
-#include "CellTable.h"
-#include "Cp936Characters.h"
+#include "codepage/Cp936Characters.h"
+#include "pinyin/CellTable.h"
 
 #include <algorithm>
 

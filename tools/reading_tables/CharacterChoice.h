@@ -3,9 +3,9 @@
 // Each hanzi's reading out of context: the one that the phrase and names
 // modes give a character that no phrase covers.
 
-#include "ReadingCandidates.h"
-#include "UnihanSyllables.h"
-#include "WordList.h"
+#include "tools/reading_tables/ReadingCandidates.h"
+#include "tools/reading_tables/UnihanSyllables.h"
+#include "tools/reading_tables/WordList.h"
 
 #include <vector>
 

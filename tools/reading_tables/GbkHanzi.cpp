@@ -1,7 +1,7 @@
-#include "GbkHanzi.h"
+#include "tools/reading_tables/GbkHanzi.h"
 
-#include "CellTable.h"
-#include "Cp936Characters.h"
+#include "codepage/Cp936Characters.h"
+#include "pinyin/CellTable.h"
 
 #include <qorvane/CodePage936.h>
 

@@ -1,8 +1,8 @@
-#include "PhraseChoice.h"
+#include "tools/reading_tables/PhraseChoice.h"
 
-#include "CharacterChoice.h"
-#include "GbkHanzi.h"
-#include "PhraseScan.h"
+#include "tools/reading_tables/CharacterChoice.h"
+#include "tools/reading_tables/GbkHanzi.h"
+#include "tools/reading_tables/PhraseScan.h"
 
 #include <algorithm>
 

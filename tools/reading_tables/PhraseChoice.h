@@ -3,8 +3,8 @@
 // Which phrases the phrase table keeps, and with which reading: the rules
 // that decide a phrase that rime reads in several ways.
 
-#include "ReadingCandidates.h"
-#include "WordList.h"
+#include "tools/reading_tables/ReadingCandidates.h"
+#include "tools/reading_tables/WordList.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
-#include "PhraseScan.h"
+#include "tools/reading_tables/PhraseScan.h"
 
-#include "CellTable.h"
-#include "ReadingCandidates.h"
+#include "pinyin/CellTable.h"
+#include "tools/reading_tables/ReadingCandidates.h"
 
 #include <algorithm>
 

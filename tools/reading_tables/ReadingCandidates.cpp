@@ -1,6 +1,6 @@
-#include "ReadingCandidates.h"
+#include "tools/reading_tables/ReadingCandidates.h"
 
-#include "GbkHanzi.h"
+#include "tools/reading_tables/GbkHanzi.h"
 
 #include <optional>
 

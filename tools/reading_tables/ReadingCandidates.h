@@ -3,7 +3,7 @@
 // The readings that rime gives each GBK text (a character or a phrase), by
 // its own form or by the traditional forms whose simplified form it is.
 
-#include "RimeDictionary.h"
+#include "tools/reading_tables/RimeDictionary.h"
 
 #include <map>
 #include <set>

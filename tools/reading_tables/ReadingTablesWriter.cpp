@@ -1,10 +1,10 @@
-#include "ReadingTablesWriter.h"
+#include "tools/reading_tables/ReadingTablesWriter.h"
 
-#include "CellTable.h"
-#include "Cp936Characters.h"
-#include "GbkHanzi.h"
-#include "SyllableNumbers.h"
-#include "SyllableTable.h"
+#include "codepage/Cp936Characters.h"
+#include "pinyin/CellTable.h"
+#include "pinyin/SyllableTable.h"
+#include "tools/reading_tables/GbkHanzi.h"
+#include "tools/reading_tables/SyllableNumbers.h"
 
 #include <algorithm>
 #include <cstdio>

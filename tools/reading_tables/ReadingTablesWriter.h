@@ -3,8 +3,8 @@
 // The text of each table of readings/, with a banner that names its
 // sources, their packages and licences, and how to regenerate it.
 
-#include "UnihanSyllables.h"
-#include "WordList.h"
+#include "tools/reading_tables/UnihanSyllables.h"
+#include "tools/reading_tables/WordList.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
-#include "RimeDictionary.h"
+#include "tools/reading_tables/RimeDictionary.h"
 
-#include "Diagnostics.h"
-#include "SyllableNumbers.h"
+#include "tools/common/Diagnostics.h"
+#include "tools/reading_tables/SyllableNumbers.h"
 
 #include <opencc/opencc.h>
 

@@ -1,6 +1,6 @@
-#include "SyllableNumbers.h"
+#include "tools/reading_tables/SyllableNumbers.h"
 
-#include "ReadingSyllables.h"
+#include "readings/ReadingSyllables.h"
 
 #include <map>
 

@@ -9,7 +9,7 @@
 
 namespace qorvane {
 
-/// The number of a toneless syllable (ü as v) in pinyin/ReadingSyllables.h,
+/// The number of a toneless syllable (ü as v) in readings/ReadingSyllables.h,
 /// 0 where the reading modes have none. ju, qu and xu are spelt so, never jv,
 /// qv and xv.
 int ReadingSyllableNumber(std::string_view text);

@@ -1,6 +1,6 @@
-#include "UnicodeDecompositions.h"
+#include "tools/reading_tables/UnicodeDecompositions.h"
 
-#include "Diagnostics.h"
+#include "tools/common/Diagnostics.h"
 
 #include <charconv>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "UnihanSyllables.h"
+#include "tools/reading_tables/UnihanSyllables.h"
 
-#include "SyllableNumbers.h"
+#include "tools/reading_tables/SyllableNumbers.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 // The Unihan readings that the reading tables take, as syllable numbers.
 
-#include "UnihanReadings.h"
+#include "tools/common/UnihanReadings.h"
 
 #include <unordered_map>
 #include <vector>

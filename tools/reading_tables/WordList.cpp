@@ -1,8 +1,8 @@
-#include "WordList.h"
+#include "tools/reading_tables/WordList.h"
 
-#include "Diagnostics.h"
-#include "GbkHanzi.h"
-#include "SyllableNumbers.h"
+#include "tools/common/Diagnostics.h"
+#include "tools/reading_tables/GbkHanzi.h"
+#include "tools/reading_tables/SyllableNumbers.h"
 
 #include <algorithm>
 #include <fstream>

@@ -11,7 +11,7 @@ Each holds '#' comment lines and lines word<TAB>syllables<TAB>attestation.
 The checks: the file opens with a header comment that explains every source
 abbreviation its lines cite; each word is GBK hanzi only; there is one
 syllable per character, each a toneless syllable of the reading modes
-(pinyin/SyllableTable.h and pinyin/ReadingSyllables.h, spelt as the
+(pinyin/SyllableTable.h and readings/ReadingSyllables.h, spelt as the
 generator reads them: ju, qu, xu rather than jv, qv, xv; lv, nv; lue, nue);
 the attestation is not empty; no word is given twice in a file, nor in two
 files. A surname is one or two characters, and its syllables are the legacy
@@ -46,7 +46,7 @@ def syllables(header):
 
 def inventories(root):
     legacy = syllables(os.path.join(root, "pinyin", "SyllableTable.h"))
-    extra = syllables(os.path.join(root, "pinyin", "ReadingSyllables.h"))
+    extra = syllables(os.path.join(root, "readings", "ReadingSyllables.h"))
     if len(legacy) != 405 or len(extra) < 1:
         sys.exit("check_word_lists: cannot read the syllable tables "
                  f"({len(legacy)} legacy, {len(extra)} extra syllables)")

@@ -25,19 +25,19 @@
 // Each output is written only when its content changes, and none at all
 // when a check fails.
 
-#include "CharacterChoice.h"
-#include "Diagnostics.h"
-#include "GbkHanzi.h"
-#include "PhraseChoice.h"
-#include "ReadingCandidates.h"
-#include "ReadingTablesWriter.h"
-#include "RimeDictionary.h"
-#include "SyllableNumbers.h"
-#include "TableFile.h"
-#include "UnicodeDecompositions.h"
-#include "UnihanReadings.h"
-#include "UnihanSyllables.h"
-#include "WordList.h"
+#include "tools/common/Diagnostics.h"
+#include "tools/common/TableFile.h"
+#include "tools/common/UnihanReadings.h"
+#include "tools/reading_tables/CharacterChoice.h"
+#include "tools/reading_tables/GbkHanzi.h"
+#include "tools/reading_tables/PhraseChoice.h"
+#include "tools/reading_tables/ReadingCandidates.h"
+#include "tools/reading_tables/ReadingTablesWriter.h"
+#include "tools/reading_tables/RimeDictionary.h"
+#include "tools/reading_tables/SyllableNumbers.h"
+#include "tools/reading_tables/UnicodeDecompositions.h"
+#include "tools/reading_tables/UnihanSyllables.h"
+#include "tools/reading_tables/WordList.h"
 
 #include <fstream>
 #include <iostream>

@@ -6,7 +6,7 @@
 // never sees a number above kSyllableCount: its cell table and its bytes
 // stay as they are.
 
-#include "SyllableTable.h"
+#include "pinyin/SyllableTable.h"
 
 #include <array>
 #include <string_view>
