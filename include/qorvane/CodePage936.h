@@ -1,5 +1,11 @@
 #pragma once
 
+// The conversions between UTF-8 and GBK (code page 936) that every
+// front-end uses at its boundary: GbkFromUtf8 and AppendGbkFromUtf8 (with
+// FindInvalidUtf8 to tell where bad UTF-8 lies), Utf8FromGbk and
+// AppendUtf8FromGbk. The code page is compiled in; nothing is asked of
+// the system's iconv.
+
 #include <qorvane/Export.h>
 
 #include <cstddef>

@@ -1,5 +1,10 @@
 #pragma once
 
+// The initials code of the window's "转换": ConvertToInitials and
+// AppendInitials on GBK text, and AppendInitialsOfUtf8, the same code of
+// UTF-8 text in one pass. The legacy code, which stored codes rely on;
+// <qorvane/Readings.h> has the same calls in the reading modes.
+
 #include <qorvane/Export.h>
 
 #include <string>

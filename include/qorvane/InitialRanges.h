@@ -1,5 +1,10 @@
 #pragma once
 
+// GB 2312's level-1 initials: the runs of two-byte codes whose hanzi share
+// an initial in the standard's reading order (InitialRange, the table of
+// InitialRanges), and the initial of one code or character by them
+// (GetCodeInitial, GetCharInitial), kBlank where no run holds it.
+
 #include <qorvane/Export.h>
 
 #include <array>

@@ -1,5 +1,11 @@
 #pragma once
 
+// The pinyin code of GBK text: GetPinyinCode and AppendPinyinCode give each
+// character's initial or whole syllable (pcFullSyllable), with "?" for a
+// hanzi without a reading (pcMarkUnknown) and every other character kept
+// (pcKeepAll), cut to a length. The legacy code, which stored codes rely
+// on; <qorvane/Readings.h> has the same call in the reading modes.
+
 #include <qorvane/Export.h>
 
 #include <cstdint>

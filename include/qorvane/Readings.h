@@ -1,5 +1,12 @@
 #pragma once
 
+// The reading modes, opt-in beside the legacy code: each hanzi read in
+// context, by phrases (kPhrases), as a personal name (kNames), or in every
+// reading of its polyphones for search keys (kAll); the user's own
+// dictionary of phrases (ParseUserDictionary), matched before the built-in
+// ones; and ConvertToInitials, AppendInitials, GetPinyinCode and
+// AppendPinyinCode in a mode, with or without that dictionary.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

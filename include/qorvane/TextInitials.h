@@ -1,5 +1,9 @@
 #pragma once
 
+// GetTextInitials: the level-1 classifier over a whole text, one byte a
+// character, for callers that want to know which characters GB 2312's
+// reading order alone can code.
+
 #include <qorvane/Export.h>
 
 #include <string>
