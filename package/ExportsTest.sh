@@ -61,6 +61,7 @@ qorvane_query_free
 qorvane_match_gbk
 qorvane_match_utf8
 qorvane::ParseMatchQuery
+qorvane::ParseMatchQueryGbk
 qorvane::MatchGbk
 qorvane::MatchUtf8
 qorvane::MatchesGbk

@@ -336,39 +336,48 @@ TEST(Request, EachThreadHoldsItsOwnResult) {
 }
 #endif
 
-// The position convention: the refused character counted from 1, the
-// same number in UTF-8 and UTF-16 since what comes before it is ASCII.
+// The position convention: the refused character counted from 1 in code
+// points, the same number in UTF-8 and UTF-16 whatever comes before it (a
+// hanzi counts one, one past the BMP too); the offset is where it starts in
+// the query as given, a byte in UTF-8 and a unit in UTF-16.
 TEST(Request, NamesTheRefusedCharacterOfAQueryByOnePosition) {
   struct Row {
     std::string utf8;
     std::u16string utf16;
-    std::size_t position;
+    std::size_t position, offset8, offset16;
     std::string message;
   };
-  const std::string no = " is no ASCII letter, digit, space or apostrophe";
+  const std::string no =
+      " is no hanzi, ASCII letter, digit, space or apostrophe";
   const Row rows[] = {
-      {"zg-yh", u"zg-yh", 3, "character 3 of the query, '-'," + no},
-      {"-", u"-", 1, "character 1 of the query, '-'," + no},
-      {"bj中国", u"bj中国", 3, "character 3 of the query, U+4E2D," + no},
-      {"a 😀", u"a 😀", 3, "character 3 of the query, U+1F600," + no},
-      {"ab\xED\xA0\x80", std::u16string(u"ab") + char16_t(0xD800), 3,
+      {"zg-yh", u"zg-yh", 3, 2, 2, "character 3 of the query, '-'," + no},
+      {"-", u"-", 1, 0, 0, "character 1 of the query, '-'," + no},
+      {"北京-ky", u"北京-ky", 3, 6, 2, "character 3 of the query, '-'," + no},
+      {"𠀀-", u"𠀀-", 2, 4, 2, "character 2 of the query, '-'," + no},
+      {"bj，京", u"bj，京", 3, 2, 2, "character 3 of the query, U+FF0C," + no},
+      {"a 😀", u"a 😀", 3, 2, 2, "character 3 of the query, U+1F600," + no},
+      {"ab\xED\xA0\x80", std::u16string(u"ab") + char16_t(0xD800), 3, 2, 2,
        "character 3 of the query, U+D800," + no},
-      {"ab\xFF", u"", 3, "character 3 of the query, 0xFF," + no},
-      {std::string(256, 'a'), std::u16string(256, u'a'), 0,
+      {"ab\xFF", u"", 3, 2, 0, "character 3 of the query, 0xFF," + no},
+      {std::string(256, 'a'), std::u16string(256, u'a'), 0, 256, 256,
        "the query has more than 255 letters and digits"},
   };
   for (const Row& row : rows) {
     QueryProblem problem;
     EXPECT_FALSE(ParseQueryOfUtf8(row.utf8, &problem));
     EXPECT_EQ(problem.position, row.position) << row.utf8;
+    EXPECT_EQ(problem.offset, row.offset8) << row.utf8;
     EXPECT_EQ(problem.message, row.message);
     if (row.utf16.empty())
       continue;
     QueryProblem problem16;
     EXPECT_FALSE(ParseQueryOfUtf16(row.utf16, &problem16));
     EXPECT_EQ(problem16.position, row.position) << row.utf8;
+    EXPECT_EQ(problem16.offset, row.offset16) << row.utf8;
     EXPECT_EQ(problem16.message, row.message);
   }
+  EXPECT_TRUE(ParseQueryOfUtf8("中g"));
+  EXPECT_TRUE(ParseQueryOfUtf16(u"中g"));
   EXPECT_TRUE(ParseQueryOfUtf16(u"bei jing'ky"));
   EXPECT_TRUE(ParseQueryOfUtf8(std::string(255, 'a')));
 }

@@ -371,10 +371,15 @@ QORVANE_UDF my_bool pinyin_match_init(UDF_INIT* initid, UDF_ARGS* args,
   args->arg_type[0] = STRING_RESULT;
   initid->maybe_null = 1;
   initid->ptr = NULL;
+  /* A constant query that the rule refuses is named by the call of the
+   * first row, which has room for the whole message: the server cuts the
+   * message of init at 80 characters. */
   if (args->args[1] != NULL) {
-    initid->ptr = (char*)ParseQuery(args, message);
-    if (initid->ptr == NULL)
-      return 1;
+    size_t offset = 0;
+    initid->ptr =
+        (char*)qorvane_query_new(args->args[1], args->lengths[1], &offset);
+    if (initid->ptr == NULL && offset == SIZE_MAX)
+      return Refuse(message, "out of memory");
   }
   return 0;
 }

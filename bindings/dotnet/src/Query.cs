@@ -60,12 +60,19 @@ namespace Qorvane
                 if (offset == ulong.MaxValue || offset == uint.MaxValue && UIntPtr.Size == 4)
                     throw new OutOfMemoryException("the library ran out of memory parsing the query");
                 if (offset >= (ulong)utf8.Length)
-                    throw new ArgumentException("query: more than 255 letters and digits", "query");
-                // The offset is a byte of UTF-8; the caller counts UTF-16 units.
+                    throw new ArgumentException("the query has more than 255 letters and digits", "query");
+                // The offset is a byte of UTF-8; the message counts characters (code points) from 1, as
+                // every front-end of the library names the refused character of a query.
                 int index = System.Text.Encoding.UTF8.GetCharCount(utf8, 0, (int)offset);
+                int position = 1;
+                for (int i = 0; i < index; i++)
+                    if (!char.IsLowSurrogate(query[i]))
+                        position++;
+                int point = char.ConvertToUtf32(query, index);
+                string shown = point < 0x80 ? "'" + (char)point + "'" : string.Format("U+{0:X4}", point);
                 throw new ArgumentException(string.Format(
-                    "query: '{0}' at index {1} is not a letter, a digit, a space or an apostrophe",
-                    char.ConvertFromUtf32(char.ConvertToUtf32(query, index)), index), "query");
+                    "character {0} of the query, {1}, is no hanzi, ASCII letter, digit, space or apostrophe",
+                    position, shown), "query");
             }
         }
 

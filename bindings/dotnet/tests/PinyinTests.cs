@@ -203,13 +203,15 @@ namespace Qorvane.Tests
                 CollectionAssert.AreEqual(new[] { "重庆火锅" }, query.Filter(names, atStart: true));
         }
 
-        [TestCase("cq!", 2, "!")]
-        [TestCase("重庆", 0, "重")]
-        [TestCase("ab😀", 2, "😀")]
-        public void BadQueryNamesItsCharacter(string query, int index, string character)
+        [TestCase("cq!", 3, "'!'")]
+        [TestCase("重，", 2, "U+FF0C")]
+        [TestCase("𠀀-", 2, "'-'")]
+        [TestCase("ab😀", 3, "U+1F600")]
+        public void BadQueryNamesItsCharacter(string query, int position, string character)
         {
             var error = Assert.Throws<ArgumentException>(() => new Query(query));
-            StringAssert.Contains("'" + character + "' at index " + index + " ", error.Message);
+            StringAssert.StartsWith("character " + position + " of the query, " + character + ", is no hanzi",
+                error.Message);
         }
 
         [Test]
