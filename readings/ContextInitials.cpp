@@ -7,6 +7,7 @@
 #include "readings/SurnameReading.h"
 
 #include <array>
+#include <vector>
 #include <limits>
 
 namespace qorvane {
@@ -76,11 +77,20 @@ std::size_t PutPhraseInitials(void* context, std::string_view text,
   PhraseScan& scan = *static_cast<PhraseScan*>(context);
   const PhraseAtPos match = PhraseOrGuardAt(
       text, scan.from, pos, LookUpEntry(BuiltInPhraseIndex(), text, pos));
-  for (std::size_t c = 0; c < match.size / 2; ++c)
-    *out++ = UpperInitials()[match.syllables[c]];
-  if (match.size != 0)
+  if (match.size == 0)
+    return 0;
+  if constexpr (!walk::kWordLattice) {
+    for (std::size_t c = 0; c < match.size / 2; ++c)
+      *out++ = UpperInitials()[match.syllables[c]];
     scan.from = pos + match.size;
-  return match.size;
+    return match.size;
+  }
+  thread_local std::vector<std::uint16_t> reading;
+  const std::size_t until = walk::ReadPhraseWindow(text, pos, match, reading);
+  for (const std::uint16_t syllable : reading)
+    *out++ = UpperInitials()[syllable];
+  scan.from = until;
+  return until - pos;
 }
 
 } // namespace

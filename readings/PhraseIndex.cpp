@@ -103,6 +103,24 @@ const PairFilter& GuardSplits() {
 
 } // namespace
 
+std::span<const ReadingPhrase> RunAt(const PhraseIndex& index,
+                                     std::string_view text, std::size_t pos) {
+  if (pos + 4 > text.size() ||
+      !PairsPassFilter(index.pairs,
+                       reinterpret_cast<const unsigned char*>(text.data()) + pos))
+    return {};
+  const std::uint32_t key = KeyAt(text.data() + pos);
+  const std::size_t mask = index.runs.size() - 1;
+  for (std::size_t slot = SlotOf(key, index.runBits);;
+       slot = (slot + 1) & mask) {
+    if (index.runs[slot].key == key)
+      return index.entries.subspan(index.runs[slot].first,
+                                   index.runs[slot].count);
+    if (index.runs[slot].key == 0)
+      return {};
+  }
+}
+
 const ReadingPhrase* LookUpEntry(const PhraseIndex& index,
                                  std::string_view text, std::size_t pos) {
   const std::uint32_t key = KeyAt(text.data() + pos);

@@ -54,6 +54,13 @@ inline const ReadingPhrase* LongestEntry(const PhraseIndex& index,
   return LookUpEntry(index, text, pos);
 }
 
+/// The entries of index that share text's first two characters at pos (a
+/// run of the order, any of which text may go on with or not), or none;
+/// the filter over first pairs first. For the word lattice, which weighs
+/// every entry that starts at pos.
+std::span<const ReadingPhrase> RunAt(const PhraseIndex& index,
+                                     std::string_view text, std::size_t pos);
+
 /// The guard that the scan would be inside at pos: the one that starts at
 /// the first character in [from, pos) where one that runs on past pos
 /// starts, or nullptr; start is set to where. from and pos are where

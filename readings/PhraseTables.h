@@ -23,9 +23,11 @@ inline constexpr std::size_t kMaxPhraseChars = 8;
 struct ReadingPhrase {
   /// gbk is at most 2 * kMaxPhraseChars bytes; the rest is cut.
   constexpr ReadingPhrase(std::string_view gbk,
-                          std::array<std::uint16_t, kMaxPhraseChars> syllables)
+                          std::array<std::uint16_t, kMaxPhraseChars> syllables,
+                          std::uint8_t cost = 0)
       : syllables(syllables),
-        size(static_cast<std::uint8_t>(std::min(gbk.size(), sizeof bytes))) {
+        size(static_cast<std::uint8_t>(std::min(gbk.size(), sizeof bytes))),
+        cost(cost) {
     for (std::size_t i = 0; i < size; ++i)
       bytes[i] = gbk[i];
   }
@@ -35,6 +37,10 @@ struct ReadingPhrase {
   std::array<std::uint16_t, kMaxPhraseChars> syllables;
   char bytes[2 * kMaxPhraseChars] = {};
   std::uint8_t size;
+  /// The word's cost in the word lattice: -ln of its share of the words
+  /// of running text, in quarters (the generator's WordCosts); 0 for a
+  /// user's phrase, which the lattice does not weigh.
+  std::uint8_t cost;
 };
 
 /// A hanzi and the syllable number of its reading.

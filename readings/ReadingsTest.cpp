@@ -4,12 +4,15 @@
 
 #include "pinyin/CellTable.h"
 #include "readings/PhraseTables.h"
+#include "readings/ReadingSyllables.h"
+#include "readings/ReadingWalk.h"
 #include "testing/AllCodes.h"
 #include "testing/GbkLiteral.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 namespace qorvane {
 namespace {
@@ -437,6 +440,51 @@ TEST(Readings, AppendKeepsWhatIsThere) {
   AppendInitials(Gbk("重庆"), ReadingMode::kPhrases, code);
   AppendPinyinCode(Gbk("重庆"), pcFullSyllable, 100, ReadingMode::kNames, code);
   EXPECT_EQ(code, "xCQCHONGQING");
+}
+
+// The phrase mode's walk over text alone, with the word lattice or
+// without, in whole syllables (lower case, a space between).
+std::string WalkSyllables(const std::string& utf8, bool lattice) {
+  const std::string text = Gbk(utf8.c_str());
+  std::string out;
+  auto emit = [&](std::size_t, std::size_t, unsigned syllable) {
+    if (!out.empty())
+      out += ' ';
+    out += syllable ? std::string(ReadingSyllableText(syllable)) : "?";
+    return true;
+  };
+  walk::EmitBuiltInReadings(text, 0, text.size(), false, emit, lattice);
+  return out;
+}
+
+TEST(Readings, TheWordLatticeWeighsTheWordsThatOverlap) {
+  struct LatticeCase {
+    const char* text;
+    const char* scanned; // longest first, with the guards
+    const char* weighed; // by the lattice
+  };
+  const LatticeCase cases[] = {
+      // pinyin_simp weighs the word that the longest-first phrase cuts
+      // far above the phrase: 宿舍 7249 against 一宿 190, 还有 against
+      // 对还 and 已还.
+      {"一宿舍", "yi xiu she", "yi su she"},
+      {"对还有", "dui huan you", "dui hai you"},
+      {"他已还有钱", "ta yi huan you qian", "ta yi hai you qian"},
+      // what the scan reads right and the lattice keeps: a guard against a
+      // phrase inside it, a context word and its joins, a word that
+      // pinyin_simp weighs about as much as the phrase that overlaps it.
+      {"下面的", "xia mian de", "xia mian de"},
+      {"住了一宿", "zhu le yi xiu", "zhu le yi xiu"},
+      {"我得走了", "wo dei zou le", "wo dei zou le"},
+      {"只得走", "zhi de zou", "zhi de zou"},
+      {"隐藏文件", "yin cang wen jian", "yin cang wen jian"},
+      {"学生宿舍", "xue sheng su she", "xue sheng su she"},
+      {"银行行长", "yin hang hang zhang", "yin hang hang zhang"},
+  };
+  for (const LatticeCase& c : cases) {
+    EXPECT_EQ(WalkSyllables(c.text, false), c.scanned) << c.text;
+    EXPECT_EQ(WalkSyllables(c.text, true), c.weighed) << c.text;
+  }
 }
 
 } // namespace

@@ -33,14 +33,16 @@ std::string NumberList(const std::vector<int>& syllables) {
   return "{" + list + "}";
 }
 
-// A line of a phrase or surname table: {GBK bytes, {syllables}}, // text.
+// A line of a phrase or surname table: {GBK bytes, {syllables}}, // text;
+// with a cost (0 or more), {GBK bytes, {syllables}, cost}.
 std::string PhraseLine(const std::string& gbk,
                        const std::vector<int>& syllables,
-                       const std::string& utf8) {
+                       const std::string& utf8, int cost = -1) {
   std::string line = "{";
   line += Escaped(gbk);
-  line += ", " + NumberList(syllables) + "}, // " + utf8 + " " +
-          SyllablesText(syllables) + "\n";
+  line += ", " + NumberList(syllables) +
+          (cost < 0 ? "" : ", " + std::to_string(cost)) + "}, // " + utf8 +
+          " " + SyllablesText(syllables) + "\n";
   return line;
 }
 
@@ -69,10 +71,11 @@ std::string RimeBanner(const Packages& p, const std::string& what) {
 
 // A line per phrase of phrases, in their (GBK byte) order.
 std::string PhraseLines(const std::map<std::string, std::vector<int>>& phrases,
-                        const std::map<std::string, std::string>& utf8Of) {
+                        const std::map<std::string, std::string>& utf8Of,
+                        const std::map<std::string, int>& costOf) {
   std::string lines;
   for (const auto& [gbk, syllables] : phrases)
-    lines += PhraseLine(gbk, syllables, utf8Of.at(gbk));
+    lines += PhraseLine(gbk, syllables, utf8Of.at(gbk), costOf.at(gbk));
   return lines;
 }
 
@@ -80,7 +83,8 @@ std::string PhraseLines(const std::map<std::string, std::vector<int>>& phrases,
 
 std::string PhraseTableText(const Packages& packages,
                             const std::map<std::string, std::vector<int>>& kept,
-                            const std::map<std::string, std::string>& utf8Of) {
+                            const std::map<std::string, std::string>& utf8Of,
+                            const std::map<std::string, int>& costOf) {
   return RimeBanner(
       packages,
       "// Rime's pinyin_simp.dict.yaml of " + packages.pinyinSimp +
@@ -96,13 +100,16 @@ std::string PhraseTableText(const Packages& packages,
           "// A line per phrase whose reading the characters' readings and "
           "the\n"
           "// shorter phrases do not give, in GBK byte order:\n"
-          "// {GBK bytes, {syllable numbers}}, // phrase syllables\n") +
-         PhraseLines(kept, utf8Of);
+          "// {GBK bytes, {syllable numbers}, cost}, // phrase syllables\n"
+          "// The cost is the word's -ln(weight / total) in quarters, by\n"
+          "// pinyin_simp's weights (WordCosts in gen_reading_tables.cpp).\n") +
+         PhraseLines(kept, utf8Of, costOf);
 }
 
 std::string GuardTableText(const Packages& packages,
                            const std::map<std::string, std::vector<int>>& guards,
-                           const std::map<std::string, std::string>& utf8Of) {
+                           const std::map<std::string, std::string>& utf8Of,
+                           const std::map<std::string, int>& costOf) {
   return RimeBanner(
       packages,
       "// The words of luna_pinyin, and of Rime's pinyin_simp.dict.yaml of " +
@@ -113,8 +120,9 @@ std::string GuardTableText(const Packages& packages,
           "面的 in 下面的). Where the\n// text holds one of them, no phrase "
           "that starts inside it is taken.\n"
           "// A line per word, in GBK byte order:\n"
-          "// {GBK bytes, {syllable numbers}}, // word syllables\n") +
-         PhraseLines(guards, utf8Of);
+          "// {GBK bytes, {syllable numbers}, cost}, // word syllables\n"
+          "// The cost as in PhraseTable.inc.\n") +
+         PhraseLines(guards, utf8Of, costOf);
 }
 
 std::string PhraseCharTableText(const Packages& packages,

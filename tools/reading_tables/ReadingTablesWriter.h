@@ -23,12 +23,14 @@ struct Packages {
 /// PhraseTable.inc: the phrases kept (by GBK bytes), utf8Of their text.
 std::string PhraseTableText(const Packages& packages,
                             const std::map<std::string, std::vector<int>>& kept,
-                            const std::map<std::string, std::string>& utf8Of);
+                            const std::map<std::string, std::string>& utf8Of,
+                            const std::map<std::string, int>& costOf);
 
 /// GuardTable.inc: the guards (by GBK bytes), utf8Of their text.
 std::string GuardTableText(const Packages& packages,
                            const std::map<std::string, std::vector<int>>& guards,
-                           const std::map<std::string, std::string>& utf8Of);
+                           const std::map<std::string, std::string>& utf8Of,
+                           const std::map<std::string, int>& costOf);
 
 /// PhraseCharTable.inc: the cells whose reading (charReading, by cell)
 /// differs from the cell table's; changes counts them.

@@ -52,6 +52,8 @@
 #include "tools/reading_tables/UnihanSyllables.h"
 #include "tools/reading_tables/WordList.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -151,6 +153,54 @@ std::vector<ListedWord> SurnamesAfterXing(const std::vector<ListedWord>& surname
       words.push_back(word);
   }
   return words;
+}
+
+// The cost of each phrase and guard for the phrase mode's word lattice:
+// -ln(weight / total) in quarters, by pinyin_simp's weights (a count per
+// reading, summed over a word's readings; total is all of its weights), so
+// that the sum over a segmentation's words is its cost. A word that
+// pinyin_simp lacks takes a weight by where it comes from: a phrase that
+// joins a guard's start to a context word (我得走, made where pinyin_simp
+// attests the join's reading) a frequent word's, so that it holds against
+// the two words it overlaps (我得, 走了); another word of the project's
+// lists an everyday word's; any other (luna_pinyin weighs few) a rare
+// word's. A single hanzi costs kSingleHanziCost of ReadingWalk.h, more
+// than any word here.
+std::map<std::string, int>
+WordCosts(const RimeTexts& second, const std::vector<RimeEntry>& simp,
+          const std::set<std::string>& listed,
+          const std::set<std::string>& context, const PhraseChoice& phrases) {
+  constexpr double kRareWeight = 20, kListedWeight = 4000,
+                   kJoinedWeight = 2000000;
+  double total = 0;
+  for (const RimeEntry& e : simp)
+    total += e.weight;
+  const auto holdsContextWord = [&](const std::string& gbk) {
+    for (std::size_t i = 0; i < gbk.size(); i += 2)
+      for (std::size_t n = 4; i + n <= gbk.size(); n += 2)
+        if (context.count(gbk.substr(i, n)))
+          return true;
+    return false;
+  };
+  std::map<std::string, int> costs;
+  const auto add = [&](const std::string& gbk) {
+    double weight = 0;
+    if (const auto found = second.readings.find(gbk);
+        found != second.readings.end())
+      for (const auto& [syllables, w] : found->second.List())
+        weight += w;
+    if (weight <= 0)
+      weight = !context.count(gbk) && holdsContextWord(gbk) ? kJoinedWeight
+               : listed.count(gbk)                          ? kListedWeight
+                                                            : kRareWeight;
+    costs[gbk] = std::clamp(
+        static_cast<int>(std::lround(4 * std::log(total / weight))), 0, 254);
+  };
+  for (const auto& entry : phrases.kept)
+    add(entry.first);
+  for (const auto& entry : phrases.guards)
+    add(entry.first);
+  return costs;
 }
 
 int Run(int argc, char** argv) {
@@ -291,10 +341,15 @@ int Run(int argc, char** argv) {
   }
 
   int charChanges = 0, truncated = 0;
+  std::set<std::string> listedGbk;
+  for (const ListedWord& word : *listed)
+    listedGbk.insert(GbkOf(word.codes));
+  const std::map<std::string, int> costOf =
+      WordCosts(second, *simp, listedGbk, unguarded, phrases);
   const std::string phraseText =
-      PhraseTableText(packages, phrases.kept, utf8Of);
+      PhraseTableText(packages, phrases.kept, utf8Of, costOf);
   const std::string guardText =
-      GuardTableText(packages, phrases.guards, utf8Of);
+      GuardTableText(packages, phrases.guards, utf8Of, costOf);
   const std::string charText =
       PhraseCharTableText(packages, charReading, charChanges);
   const std::string allText =
