@@ -12,8 +12,8 @@
 namespace qorvane {
 
 /// What the names mode takes first in a name, in GBK byte order: the
-/// surnames of tools/surnames.txt, one or two hanzi, and the whole names of
-/// tools/historical_names.txt (冒顿 mo du), which read specially as a whole.
+/// surnames of tools/reading_tables/lists/surnames.txt, one or two hanzi, and the whole names of
+/// tools/reading_tables/lists/historical_names.txt (冒顿 mo du), which read specially as a whole.
 std::span<const ReadingPhrase> Surnames();
 
 /// The most readings the every-reading table keeps for one hanzi.

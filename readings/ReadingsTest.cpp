@@ -56,11 +56,11 @@ TEST(Readings, PhrasesOfEachSourceTakeTheirReading) {
       // luna_pinyin gives bu le and bu liao unweighed; pinyin_simp weighs
       // bu liao 8070, bu le 1891
       {"不了", "BULIAO"},
-      // tools/phrase_overrides.txt, over pinyin_simp's mo ban and the
+      // tools/reading_tables/lists/phrase_overrides.txt, over pinyin_simp's mo ban and the
       // characters' jiao
       {"模板", "MUBAN"},
       {"角逐", "JUEZHU"},
-      // tools/place_names.txt, with a syllable after the legacy table's
+      // tools/reading_tables/lists/place_names.txt, with a syllable after the legacy table's
       {"佛山", "FOSHAN"},
       // matched inside a text like any phrase
       {"用模板", "YONGMUBAN"},
@@ -72,7 +72,7 @@ TEST(Readings, PhrasesOfEachSourceTakeTheirReading) {
       // pinyin_simp weighs dou hui 14,477, du hui 383: the characters'
       // reading
       {"都会被", "DOUHUIBEI"},
-      // tools/character_readings.txt: 佛 out of a phrase, and 仿佛 still fu
+      // tools/reading_tables/lists/character_readings.txt: 佛 out of a phrase, and 仿佛 still fu
       {"佛", "FO"},
       {"仿佛", "FANGFU"},
       // luna_pinyin reads 說服 shui fu and 棲息 and 栖息 xi xi, Taiwan's
@@ -88,7 +88,7 @@ TEST(Readings, PhrasesOfEachSourceTakeTheirReading) {
       {"坐骑", "ZUOQI"},
       {"蠕动", "RUDONG"},
       // out of a phrase a character reads by the 2013 standard's readings
-      // (剖 pou, not luna_pinyin's pao), but for tools/character_readings.txt
+      // (剖 pou, not luna_pinyin's pao), but for tools/reading_tables/lists/character_readings.txt
       // (桔 ju, which the standard gives only jie)
       {"剖", "POU"},
       {"桔", "JU"},
@@ -272,7 +272,7 @@ void ExpectSyllables(ReadingMode mode, std::initializer_list<Case> cases) {
 }
 
 TEST(Readings, NeighboursDecideTheGrammaticalPolyphones) {
-  // tools/context_words.txt; each rule beside a text where the polyphone
+  // tools/reading_tables/lists/context_words.txt; each rule beside a text where the polyphone
   // keeps its reading out of the rule.
   ExpectSyllables(ReadingMode::kPhrases,
                   {// 宿 xiu after a numeral; 宿 su elsewhere
@@ -302,7 +302,7 @@ TEST(Readings, NeighboursDecideTheGrammaticalPolyphones) {
 }
 
 TEST(Readings, AfterXingASurnameReadsAsASurname) {
-  // The generator makes 姓 and each surname of tools/surnames.txt that reads
+  // The generator makes 姓 and each surname of tools/reading_tables/lists/surnames.txt that reads
   // otherwise than its characters one phrase; out of it they read as ever.
   ExpectSyllables(ReadingMode::kPhrases, {{"他姓单", "TAXINGSHAN"},
                                           {"姓解", "XINGXIE"},
@@ -330,7 +330,7 @@ TEST(Readings, GoodsBrandsAndHistoryKeepTheirReadingInLongerText) {
 }
 
 TEST(Readings, NamesTakeAWholeHistoricalNameFirst) {
-  // tools/historical_names.txt: the names mode takes the whole name before
+  // tools/reading_tables/lists/historical_names.txt: the names mode takes the whole name before
   // the surname step (冒 alone would read mao); out of a name the
   // characters keep their readings, as a surname's do (员 yuan).
   ExpectSyllables(ReadingMode::kNames, {{"冒顿单于", "MODUCHANYU"},

@@ -19,7 +19,7 @@ struct SurnameReading {
   std::array<std::uint16_t, kMaxPhraseChars> syllables;
 };
 
-/// The longest listed surname (tools/surnames.txt) that text starts with,
+/// The longest listed surname (tools/reading_tables/lists/surnames.txt) that text starts with,
 /// read as the list reads it; else the first hanzi alone by its reading out
 /// of context (0 where it has none). Either way never the start of a
 /// built-in phrase: 单 of 单田芳 is the surname shan, not dan of 单田.

@@ -27,10 +27,10 @@ echo
 node "$here/check_accuracy.js" "$peers" "$build/cli/pinyincode" \
   "$here/polyphone_check2.txt" "$peers/accuracy-wrong2.txt"
 echo
-# The lists of tools/ written after the held-out lists, by the same hand.
-tools=$here/../../tools
-apart=$tools/context_words.txt:$tools/goods_names.txt:$tools/brand_names.txt
-apart=$apart:$tools/landmarks.txt:$tools/historical_words.txt:$tools/historical_names.txt
+# The word lists written after the held-out lists, by the same hand.
+lists=$here/../../tools/reading_tables/lists
+apart=$lists/context_words.txt:$lists/goods_names.txt:$lists/brand_names.txt
+apart=$apart:$lists/landmarks.txt:$lists/historical_words.txt:$lists/historical_names.txt
 QUIET=1 APART_LISTS=$apart node "$here/check_accuracy.js" "$peers" "$build/cli/pinyincode" \
   "$here/heldout_words.txt" "$peers/heldout-wrong-words.txt"
 echo

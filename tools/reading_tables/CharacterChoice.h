@@ -28,7 +28,7 @@ bool ReadsByDictionaries(const std::string& gbk,
 
 /// The reading of each cell (CellTable's indexing), 0 where neither the
 /// sources nor the cell table give one; the characters of listed
-/// (tools/character_readings.txt) take theirs. A reading that the standard
+/// (tools/reading_tables/lists/character_readings.txt) take theirs. A reading that the standard
 /// does not give the character gives way to the standard reading that rime
 /// weighs most, else to kMandarin's first among them, else to the
 /// standard's first (肋 le becomes lei, 剖 pao pou); toStandard counts them.

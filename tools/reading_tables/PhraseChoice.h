@@ -15,7 +15,7 @@ namespace qorvane {
 
 /// The rules, in the order they are tried.
 enum class PhraseRule {
-  kListed,       // tools/phrase_overrides.txt or tools/place_names.txt
+  kListed,       // tools/reading_tables/lists/phrase_overrides.txt or tools/reading_tables/lists/place_names.txt
   kPlaceForm,    // a listed place name and 市, 县, 区, 镇 or 乡
   kPlainCommon,  // pinyin_simp weighs the characters' own reading far most
   kSecondWord,   // pinyin_simp reads the word, and none of luna_pinyin's ways

@@ -1,17 +1,18 @@
 #!/usr/bin/python3
-"""Checks the reviewed word lists of the reading modes:
+"""Checks the reviewed word lists of the reading modes, in
+tools/reading_tables/lists/:
 
-  tools/place_names.txt      place names read otherwise than their characters
-  tools/phrase_overrides.txt everyday words with a polyphone read otherwise
-  tools/surnames.txt         surnames read as surnames
-  tools/character_readings.txt  hanzi whose reading out of a phrase the
-                             sources get wrong
-  tools/context_words.txt    grammatical polyphones that a neighbour decides
-  tools/goods_names.txt      goods, food and herbal medicine
-  tools/brand_names.txt      brands and shops with their own reading
-  tools/landmarks.txt        famous places and landmarks
-  tools/historical_words.txt peoples, states and titles of history
-  tools/historical_names.txt whole historical names read specially
+  place_names.txt         place names read otherwise than their characters
+  phrase_overrides.txt    everyday words with a polyphone read otherwise
+  surnames.txt            surnames read as surnames
+  character_readings.txt  hanzi whose reading out of a phrase the sources
+                          get wrong
+  context_words.txt       grammatical polyphones that a neighbour decides
+  goods_names.txt         goods, food and herbal medicine
+  brand_names.txt         brands and shops with their own reading
+  landmarks.txt           famous places and landmarks
+  historical_words.txt    peoples, states and titles of history
+  historical_names.txt    whole historical names read specially
 
 Each holds '#' comment lines and lines word<TAB>syllables<TAB>attestation.
 The checks: the file opens with a header comment that explains every source
@@ -21,7 +22,7 @@ syllable per character, each a toneless syllable of the reading modes
 generator reads them: ju, qu, xu rather than jv, qv, xv; lv, nv; lue, nue);
 the attestation is not empty; no word is given twice in a file, nor in two
 files. A surname is one or two characters, and its syllables are the legacy
-table's, which are those that tools/gen_reading_tables reads surnames with.
+table's, which are those that tools/reading_tables/gen_reading_tables reads surnames with.
 A line of character_readings.txt is one character, which may be a surname
 or start a word of the other lists as well.
 

@@ -4,7 +4,7 @@
 //   PhraseCharTable.inc  characters whose most frequent reading differs from
 //                        the cell table's
 //   AllReadingsTable.inc every reading of each polyphone
-//   SurnameTable.inc     the surnames of tools/surnames.txt
+//   SurnameTable.inc     the surnames of tools/reading_tables/lists/surnames.txt
 // from Rime's luna_pinyin.dict.yaml (traditional forms, mapped to simplified
 // ones through OpenCC's t2s), Rime's pinyin_simp.dict.yaml (for phrases that
 // luna_pinyin reads in several ways), Unicode's Unihan readings (and
