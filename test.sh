@@ -137,7 +137,8 @@ run_tests build-arm64 build-arm64/ctest.log
 
 echo "== The jar and the NuGet package with every platform's natives (log: build-all/packages.log)"
 mkdir -p build-all
-package/AllPlatformsTest.sh build-all build build-windows build-arm64 >build-all/packages.log 2>&1 ||
+package/AllPlatformsTest.sh build-all build build-windows build-arm64 build-windows-x86 \
+  >build-all/packages.log 2>&1 ||
   { cat build-all/packages.log; exit 1; }
 grep -c ': as expected$' build-all/packages.log | sed 's/$/ checks as expected/'
 

@@ -2,7 +2,8 @@
 # Packs Qorvane.<version>.nupkg with Debian's nuget: the assembly under
 # lib/net45 and the native libraries under runtimes/<rid>/native, for each
 # platform whose build is given (linux-x64 from the native build, win-x64
-# from build-windows, win-x86 from a 32-bit Windows build once there is one).
+# from build-windows/bin, win-x86 from build-windows-x86/bin, the 32-bit DLLs
+# whose C functions are __stdcall under their plain names).
 #   pack.sh OUT_DIR VERSION ASSEMBLY_DIR LINUX_X64_BUILD [WIN_X64_BINDIR [WIN_X86_BINDIR]]
 set -euo pipefail
 out=$1 version=$2 assembly=$3 linux_x64=$4 win_x64=${5:-} win_x86=${6:-}
@@ -22,8 +23,8 @@ mkdir -p "$native"
 cp -L "$stage/install/lib/libqorvane.so.1" "$native/libqorvane.so"
 cp -L "$stage/install/lib/libqorvane_phrases.so.1" "$native/"
 rm -rf "$stage/install"
-# A Windows build: qorvane.dll, the phrase library and what MinGW-w64's
-# runtime they need beside them.
+# A Windows build: qorvane.dll and the phrase library that it loads from its
+# own folder; MinGW-w64's runtime is linked into both.
 windows() { # windows RID BINDIR
   mkdir -p "$stage/runtimes/$1/native"
   local dll

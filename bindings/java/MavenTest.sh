@@ -6,7 +6,7 @@
 # Maven into a fresh local repository and a Maven project that depends on
 # org.qorvane:qorvane built against it and run. Maven reads plugins only
 # from Debian's repository (/usr/share/maven-repo), so nothing is fetched.
-#   MavenTest.sh JAR JAVA_SOURCE_DIR JAVA PLATFORM...
+#   MavenTest.sh JAR JAVA_SOURCE_DIR JAVA PLATFORM... (this machine's platform first)
 set -euo pipefail
 jar=$1 here=$2 java=$3
 shift 3
@@ -47,6 +47,24 @@ expect "the example against the jar alone" "$expected" \
   "$("${clean[@]}" "$java" -Djava.io.tmpdir="$tmp/home" -cp "$jar" "$example")"
 # The copies are removed when the JVM ends.
 expect "the temporary copies removed" "" "$(ls "$tmp/home")"
+# What a JVM on Windows leaves (its DLLs, which it could not remove) is
+# removed by the next one, but not the folder of a JVM that still runs (its
+# lock is there), of one that is filling it (changed just now), nor what
+# the loader did not put there.
+mkdir "$tmp/home/qorvane-jni-ended" "$tmp/home/qorvane-jni-running" \
+  "$tmp/home/qorvane-jni-filling" "$tmp/home/qorvane-jni-other"
+for name in $(unzip -p "$jar" "org/qorvane/native/$1/libraries"); do
+  for folder in ended running filling; do echo leftover >"$tmp/home/qorvane-jni-$folder/$name"; done
+done
+touch "$tmp/home/qorvane-jni-running/lock" "$tmp/home/qorvane-jni-other/notes.txt"
+touch -d '2 hours ago' "$tmp/home/qorvane-jni-ended" "$tmp/home/qorvane-jni-running" \
+  "$tmp/home/qorvane-jni-other"
+expect "the example beside earlier JVMs' folders" "$expected" \
+  "$("${clean[@]}" "$java" -Djava.io.tmpdir="$tmp/home" -cp "$jar" "$example")"
+expect "the folders of ended JVMs removed, the others kept" \
+  "qorvane-jni-filling qorvane-jni-other qorvane-jni-running" "$(ls "$tmp/home" | tr '\n' ' ' | sed 's/ $//')"
+expect "a running JVM's copies kept" "$(unzip -p "$jar" "org/qorvane/native/$1/libraries" | sort | tr '\n' ' ')lock " \
+  "$(ls "$tmp/home/qorvane-jni-running" | sort | tr '\n' ' ')"
 
 # Maven: a local repository of its own, plugins from Debian's repository.
 cat >"$tmp/settings.xml" <<SETTINGS

@@ -183,6 +183,8 @@ namespace Qorvane.Tests
         [TestCase("😀重庆火锅", "cqhg", 2, 6)]
         [TestCase("😀😀老重庆火锅", "zqhg", 5, 9)]
         [TestCase("北京烤鸭", "cqhg", -1, -1)]
+        [TestCase("😀老重庆火锅", "重q", 3, 5)]
+        [TestCase("😀老重庆火锅", "庆q", -1, -1)]
         public void MatchSpansCountUtf16Units(string text, string query, int begin, int end)
         {
             MatchSpan? span = Pinyin.Match(text, query);
@@ -203,7 +205,9 @@ namespace Qorvane.Tests
                 CollectionAssert.AreEqual(new[] { "重庆火锅" }, query.Filter(names, atStart: true));
         }
 
+        // A query may hold hanzi (重q for 重庆), but no other character.
         [TestCase("cq!", 3, "'!'")]
+        [TestCase("中①", 2, "U+2460")]
         [TestCase("重，", 2, "U+FF0C")]
         [TestCase("𠀀-", 2, "'-'")]
         [TestCase("ab😀", 3, "U+1F600")]

@@ -5,8 +5,11 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.io.InputStreamReader;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
+import java.nio.file.LinkOption;
 import java.nio.file.Path;
+import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
 import java.util.ArrayList;
 import java.util.List;
@@ -49,8 +52,9 @@ final class Native {
    * folder and loads them in the order that its list gives, each before
    * the ones that need it: the loader then finds a library that another
    * needs already loaded, on Linux and on Windows alike, whatever their
-   * search paths. The copies are removed when the JVM exits (on Windows a
-   * loaded DLL cannot be removed, so its copy stays in the temporary folder).
+   * search paths. The copies are removed when the JVM exits. On Windows a
+   * loaded DLL cannot be removed, so its copy stays; the folder's "lock"
+   * goes, and the next JVM removes what is left (removeLeftovers).
    */
   private static void loadFromJar(UnsatisfiedLinkError notOnPath) {
     String folder = "native/" + platform() + "/";
@@ -67,8 +71,12 @@ final class Native {
       for (String line; (line = reader.readLine()) != null; )
         if (!line.isBlank())
           names.add(line.strip());
-      Path directory = Files.createTempDirectory("qorvane-");
+      removeLeftovers(names);
+      Path directory = Files.createTempDirectory(FOLDER_PREFIX);
+      // Removed at exit in the reverse order: the copies, the lock, the folder.
       directory.toFile().deleteOnExit();
+      Path lock = Files.createFile(directory.resolve(LOCK));
+      lock.toFile().deleteOnExit();
       List<Path> copies = new ArrayList<>();
       for (String name : names) {
         Path copy = directory.resolve(name);
@@ -87,6 +95,40 @@ final class Native {
           "cannot copy the jar's libraries for " + platform() + ": " + failed.getMessage());
       error.addSuppressed(notOnPath);
       throw error;
+    }
+  }
+
+  private static final String FOLDER_PREFIX = "qorvane-jni-";
+  private static final String LOCK = "lock";
+
+  /**
+   * Removes the copies that earlier JVMs could not: the folders of this
+   * loader in the temporary folder whose lock is gone (a JVM removes its
+   * own at exit; one that still runs keeps it) and that have not changed
+   * for a minute (so not one that another JVM is filling). Only files named
+   * as the jar's libraries are removed, then the folder if that empties
+   * it; a DLL that another process still has loaded cannot be removed and
+   * stays. Nothing here stops the loading.
+   */
+  private static void removeLeftovers(List<String> names) {
+    long settled = System.currentTimeMillis() - 60_000;
+    try (DirectoryStream<Path> folders = Files.newDirectoryStream(
+        Paths.get(System.getProperty("java.io.tmpdir")), FOLDER_PREFIX + "*")) {
+      for (Path folder : folders) {
+        try {
+          if (!Files.isDirectory(folder, LinkOption.NOFOLLOW_LINKS)
+              || Files.exists(folder.resolve(LOCK), LinkOption.NOFOLLOW_LINKS)
+              || Files.getLastModifiedTime(folder).toMillis() > settled)
+            continue;
+          for (String name : names)
+            Files.deleteIfExists(folder.resolve(name));
+          Files.delete(folder);
+        } catch (IOException | SecurityException keptByOthers) {
+          // in use, not empty, or another user's: left as it is
+        }
+      }
+    } catch (IOException | SecurityException | java.nio.file.InvalidPathException unreadable) {
+      // no temporary folder to tidy
     }
   }
 
