@@ -70,8 +70,11 @@ in_chinese "a line of invalid UTF-8" bad.txt \
   "pinyincode: 第 2 行: 第 1 字节不是有效的 UTF-8，其码留空"
 in_chinese "a line of invalid UTF-8 searched" bad.txt \
   "pinyincode: 第 2 行: 第 1 字节不是有效的 UTF-8，按不匹配处理" --match zg
-in_chinese "an argument of invalid UTF-8" ok.txt \
-  "pinyincode: 第 1 个参数: 第 1 字节不是有效的 UTF-8，其码留空" "$(printf '\377')"
+# Windows hands a program its arguments in UTF-16, never invalid.
+if [ "$platform" != windows ]; then
+  in_chinese "an argument of invalid UTF-8" ok.txt \
+    "pinyincode: 第 1 个参数: 第 1 字节不是有效的 UTF-8，其码留空" "$(printf '\377')"
+fi
 in_chinese "a row without the field" one-field.csv \
   "pinyincode: 第 1 行: 没有第 2 个字段，其码留空" --csv --column 2
 in_chinese "the count of the refused lines, with its hint" many-bad.txt \
