@@ -106,6 +106,9 @@ if [ "$platform" = windows ]; then
   run LC_ALL=zh_CN.UTF-8 -- --bogus
   check "Windows: the UI language's messages, in GBK in a file" \
     [ "$(iconv -f GBK -t UTF-8 "$work/err.txt")" = 'pinyincode: 未知选项“--bogus”（参见 pinyincode --help）' ]
+  run LC_ALL=zh_CN.UTF-8 -- --match zg-yh
+  check "Windows: the core's message by the UI language, in GBK in a file" \
+    [ "$(iconv -f GBK -t UTF-8 "$work/err.txt")" = "pinyincode: --match “zg-yh”：查询的第 3 个字符 '-' 不是汉字、ASCII 字母、数字、空格或撇号（参见 pinyincode --help）" ]
   run LC_ALL=zh_CN.UTF-8 -- --help
   check "Windows: the help in GBK in a file" \
     grep -q '^用法：pinyincode' <(iconv -f GBK -t UTF-8 "$work/out.txt")
