@@ -1,6 +1,8 @@
 #include "cli/CsvStream.h"
 
 #include "cli/InputEvidence.h"
+#include "cli/MessageForms.h"
+#include "cli/Messages.h"
 
 #include <qorvane/CodePage936.h>
 
@@ -321,7 +323,9 @@ ReadInput(CsvCoder& coder, const StreamSettings& stream, StreamInput& source) {
   StreamOutput& output = coder.output;
   const CsvSettings& csv = coder.csv;
   const auto refuseHeader = [&](const std::string& why) {
-    output.err << "pinyincode: row 1: " << why << " (see pinyincode --help)\n";
+    output.err << "pinyincode: " << Format(Tr("row %s"), {"1"}) << ": "
+               << Format(Tr("%s (see pinyincode --help)"), {Localized(why)})
+               << '\n';
     return StreamResult{2, false};
   };
   const auto stopForMemory = [&] {

@@ -1,6 +1,7 @@
 #include "cli/DictionaryFile.h"
 
 #include "cli/Encoding.h"
+#include "cli/MessageForms.h"
 #include "cli/Platform.h"
 
 #include <cerrno>
@@ -58,7 +59,8 @@ std::optional<UserDictionary> LoadDictionaryFile(const std::string& path,
   const std::optional<std::string> content = ReadFile(path);
   if (!content) {
     err << "pinyincode: " << path << ": "
-        << (errno != 0 ? std::strerror(errno) : "cannot read the dictionary")
+        << (errno != 0 ? std::string(std::strerror(errno))
+                       : Localized("cannot read the dictionary"))
         << '\n';
     return std::nullopt;
   }
@@ -67,9 +69,9 @@ std::optional<UserDictionary> LoadDictionaryFile(const std::string& path,
   std::optional<UserDictionary> dictionary =
       ParseUserDictionary(*content, encoding, error, warnings);
   for (const std::string& warning : warnings)
-    err << "pinyincode: " << path << ": " << warning << '\n';
+    err << "pinyincode: " << path << ": " << Localized(warning) << '\n';
   if (!dictionary)
-    err << "pinyincode: " << path << ": " << error.message << '\n';
+    err << "pinyincode: " << path << ": " << Localized(error.message) << '\n';
   return dictionary;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/InputEvidence.h"
 #include "cli/LineStream.h"
 #include "cli/MatchStream.h"
+#include "cli/MessageForms.h"
 #include "cli/Messages.h"
 #include "cli/OutputFile.h"
 #include "cli/Platform.h"
@@ -14,6 +15,7 @@
 
 #include <qorvane/CodePage936.h>
 #include <qorvane/Match.h>
+#include <qorvane/Request.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -71,12 +73,15 @@ With --readings M, hanzi are read in context instead (with or without
 
 With --match QUERY, the input is searched instead of coded, as grep
 searches it: the lines that QUERY spells in pinyin are printed as they were
-read, in order. QUERY is ASCII. Each hanzi of a run of the line takes from
-it an initial or a whole syllable, by any of its readings, the last one
-also the start of one: 重庆火锅 answers to cqhg, zqhg, chongqinghg and
-chongq; letters and digits take themselves, in either case; spaces,
-punctuation and symbols are passed over. Spaces and apostrophes in QUERY
-are left out (xi'an is xian, and finds 西安 and 先).
+read, in order. QUERY holds ASCII letters, digits, spaces, apostrophes and
+hanzi. Each hanzi of a run of the line takes from it an initial or a whole
+syllable, by any of its readings, the last one also the start of one:
+重庆火锅 answers to cqhg, zqhg, chongqinghg and chongq; a hanzi of QUERY
+takes that hanzi alone (中g finds 中国; 中国 does not find 中國); letters
+and digits take themselves, in either case; spaces, punctuation and symbols
+are passed over. Spaces and apostrophes in QUERY are left out (xi'an is
+xian, and finds 西安 and 先). Any other character of QUERY is refused and
+named by its place, counted from 1: character 3 of zg-yh.
 
 Options:
 )";
@@ -214,8 +219,11 @@ std::string ParseArgs(const std::vector<std::string>& args,
   if (settings.dictionaryEncoding && !settings.dictionary)
     return "--dictionary-encoding needs --dictionary";
   if (settings.match) {
-    MatchQueryError why;
-    settings.query = ParseMatchQuery(*settings.match, &why);
+    // Parsed as every front-end parses a query, so that each names a
+    // refused character alike; a query is UTF-8 as the arguments are, and
+    // its hanzi are matched by code point in GBK text as in UTF-8.
+    QueryProblem why;
+    settings.query = ParseQueryOfUtf8(*settings.match, &why);
     if (!settings.query)
       return "--match '" + *settings.match + "': " + why.message;
   }
@@ -304,8 +312,10 @@ ChosenEncoding GetEncoding(const Settings& settings, std::string_view ahead,
   const bool gbk = chosen.encoding == Encoding::kGbk ||
                    chosen.encoding == Encoding::kGb18030;
   if (gbk && LooksLikeUtf8(ahead))
-    err << "pinyincode: warning: the input looks like UTF-8, which --encoding "
-           "gbk misreads; without --encoding it is read as UTF-8\n";
+    err << "pinyincode: "
+        << Tr("warning: the input looks like UTF-8, which --encoding gbk "
+              "misreads; without --encoding it is read as UTF-8")
+        << '\n';
   if (chosen.encoding == Encoding::kUtf8 &&
       found.encoding == Encoding::kGb18030)
     hint = "the input looks like GBK: --encoding gbk";
@@ -492,8 +502,8 @@ bool NamesInDataEncoding(const CodeSettings& code, CsvSettings& csv,
       error = ToGbk("--column", csv.columnName);
   }
   if (!error.empty())
-    err << "pinyincode: " << Format(Tr("%s (see pinyincode --help)"), {error})
-        << '\n';
+    err << "pinyincode: "
+        << Format(Tr("%s (see pinyincode --help)"), {Localized(error)}) << '\n';
   return error.empty();
 }
 
@@ -544,8 +554,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
   if (error.empty() && settings.csvDelimiter)
     error = GetCsvSettings(settings, csv);
   if (!error.empty()) {
-    err << "pinyincode: " << Format(Tr("%s (see pinyincode --help)"), {error})
-        << '\n';
+    err << "pinyincode: "
+        << Format(Tr("%s (see pinyincode --help)"), {Localized(error)}) << '\n';
     return 2;
   }
   if (settings.help || settings.version) {
@@ -587,7 +597,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
   std::ostream* output = &out;
   if (settings.output) {
     if (!OpenOutputFile(*settings.output, outputFile, error)) {
-      err << "pinyincode: " << error << '\n';
+      err << "pinyincode: " << Localized(error) << '\n';
       return failed;
     }
     output = &outputFile.stream;
@@ -607,8 +617,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
   if (settings.output) {
     const bool keep = result.complete && result.status != 2;
     if (!CloseOutputFile(outputFile, keep, error)) {
-      err << "pinyincode: " << error
-          << (outputFile.tempPath.empty() ? "\n" : "; it is left as it was\n");
+      err << "pinyincode: " << Localized(error)
+          << (outputFile.tempPath.empty() ? "" : Tr("; it is left as it was"))
+          << '\n';
       return failed;
     }
     if (!keep && !outputFile.tempPath.empty())

@@ -422,8 +422,8 @@ TEST(PinyinCodeCliTest, SearchesTheInputWithGrepsStatus) {
     int status;
     std::string out, err;
   };
-  const std::string query = "byte 3 of the query is no ASCII letter, digit, "
-                            "space or apostrophe";
+  const std::string query = "character 3 of the query, '-', is no hanzi, "
+                            "ASCII letter, digit, space or apostrophe";
   const Case cases[] = {
       {{"--match", "cqhg"}, "北京烤鸭\n重庆火锅\n", 0, "重庆火锅\n", ""},
       {{"--match=zqhg", "--only-matching"}, "北京烤鸭\n重庆火锅\n", 0,
@@ -480,6 +480,48 @@ TEST(PinyinCodeCliTest, SearchesInTheInputsEncoding) {
     EXPECT_EQ(run.status, 0) << c.name;
     EXPECT_EQ(run.out, c.out) << c.name;
     EXPECT_EQ(run.err, "") << c.name;
+  }
+}
+
+// A query is parsed as in every front-end: hanzi take themselves, in UTF-8
+// and in GBK input alike, and a refused character is named by its place
+// counted in characters from 1 and shown as itself, as the core names it.
+TEST(PinyinCodeCliTest, ParsesTheQueryAsEveryFrontEndDoes) {
+  struct Case {
+    std::string query, input;
+    int status;
+    std::string out, err;
+  };
+  const auto refused = [](const std::string& query, const std::string& why) {
+    return "pinyincode: --match '" + query + "': " + why +
+           " (see pinyincode --help)\n";
+  };
+  const Case cases[] = {
+      {"中g", "中国\n中國\n重庆\n", 0, "中国\n中國\n", ""},
+      {"中国", "中国\n中國\n", 0, "中国\n", ""},
+      {"中g", Gbk("北京\r\n中国\r\n"), 0, Gbk("中国\r\n"), ""},
+      {"bj烤y", "北京烤鸭\n北京考研\n", 0, "北京烤鸭\n", ""},
+      {"zg-yh", "中国银行\n", 2, "",
+       refused("zg-yh", "character 3 of the query, '-', is no hanzi, ASCII "
+                        "letter, digit, space or apostrophe")},
+      {"北京-ky", "北京烤鸭\n", 2, "",
+       refused("北京-ky", "character 3 of the query, '-', is no hanzi, ASCII "
+                          "letter, digit, space or apostrophe")},
+      {"zg。", "中国。\n", 2, "",
+       refused("zg。", "character 3 of the query, U+3002, is no hanzi, "
+                       "ASCII letter, digit, space or apostrophe")},
+      {"zg\xFF", "中国\n", 2, "",
+       refused("zg\xFF", "character 3 of the query, 0xFF, is no hanzi, "
+                         "ASCII letter, digit, space or apostrophe")},
+      {std::string(256, 'a'), "a\n", 2, "",
+       refused(std::string(256, 'a'),
+               "the query has more than 255 letters and digits")},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunWith({"--match", c.query}, c.input);
+    EXPECT_EQ(run.status, c.status) << c.query;
+    EXPECT_EQ(run.out, c.out) << c.query;
+    EXPECT_EQ(run.err, c.err) << c.query;
   }
 }
 

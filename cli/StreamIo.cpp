@@ -1,6 +1,7 @@
 #include "cli/StreamIo.h"
 
 #include "cli/Encoding.h"
+#include "cli/MessageForms.h"
 #include "cli/Messages.h"
 
 #include <algorithm>
@@ -127,8 +128,8 @@ bool WriteOutStart(StreamOutput& output, std::size_t size, bool flush,
   if (flush)
     output.out.flush();
   if (!output.out) {
-    output.err << "pinyincode: cannot write the output" << Reason(errno)
-               << '\n';
+    output.err << "pinyincode: "
+               << Localized("cannot write the output" + Reason(errno)) << '\n';
     output.writeFailed = true;
     output.stopped = true;
     output.status = 1;
@@ -141,7 +142,7 @@ void Refuse(StreamOutput& output, std::string_view kind, std::uint64_t number,
             std::string_view what) {
   WriteOut(output, true);
   if (++output.refused <= kNamedRefusals)
-    output.err << "pinyincode: " << Where(kind, number) << ": " << Tr(what)
+    output.err << "pinyincode: " << Where(kind, number) << ": " << Localized(what)
                << '\n';
   output.status = 1;
 }
@@ -149,7 +150,7 @@ void Refuse(StreamOutput& output, std::string_view kind, std::uint64_t number,
 void Report(StreamOutput& output, std::string_view kind, std::uint64_t number,
             std::string_view what) {
   WriteOut(output, true);
-  output.err << "pinyincode: " << Where(kind, number) << ": " << Tr(what)
+  output.err << "pinyincode: " << Where(kind, number) << ": " << Localized(what)
              << '\n';
   output.status = 1;
   output.stopped = true;
@@ -160,12 +161,16 @@ StreamResult Finish(StreamOutput& output, std::string_view kinds) {
   // One bad line in a file says little of its encoding; many do.
   const bool hint = !output.hint.empty() && output.refused > 1;
   if (output.refused > kNamedRefusals || hint) {
-    output.err << "pinyincode: " << output.refused << ' ' << kinds
-               << " refused in all";
+    const std::string count = std::to_string(output.refused);
+    output.err << "pinyincode: "
+               << Format(kinds == "rows" ? Tr("%s rows refused in all")
+                                         : Tr("%s lines refused in all"),
+                         {count});
     if (output.refused > kNamedRefusals)
-      output.err << ", the first " << kNamedRefusals << " named above";
+      output.err << Format(Tr(", the first %s named above"),
+                           {std::to_string(kNamedRefusals)});
     if (hint)
-      output.err << "; " << output.hint;
+      output.err << Tr("; ") << Localized(output.hint);
     output.err << '\n';
   }
   return {output.status, !output.stopped};

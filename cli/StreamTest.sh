@@ -109,7 +109,9 @@ check "search: nothing matches, status 1" [ -z "$actual" -a "$status" -eq 1 ]
 "$pinyincode" --match 'cq-hg' <"$work/bad.txt" >"$work/out" 2>"$work/err"
 status=$?
 check "search: a bad query, status 2" [ "$status" -eq 2 -a ! -s "$work/out" ]
-check "search: a bad query names the byte" grep -q "^pinyincode: --match 'cq-hg': byte 3 of the query" "$work/err"
+check "search: a bad query names the character as every front-end does" grep -qx "pinyincode: --match 'cq-hg': character 3 of the query, '-', is no hanzi, ASCII letter, digit, space or apostrophe (see pinyincode --help)" "$work/err"
+actual=$(printf '中国\n中國\n重庆\n' | "$pinyincode" --match 中国)
+check "search: a hanzi of the query takes itself, not its traditional form" [ "$actual" = 中国 ]
 actual=$("$pinyincode" --match zg --invert-match <"$work/bad.txt" 2>"$work/err")
 status=$?
 check "search: an invalid line printed inverted, status 0" [ "$actual" = "$(printf 'ab\377cd\n给亍')" -a "$status" -eq 0 ]

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     *streams.err << "pinyincode: " << e.what() << '\n';
   } catch (...) {
     streams.out->flush();
-    *streams.err << "pinyincode: unexpected error\n";
+    *streams.err << "pinyincode: " << qorvane::Tr("unexpected error") << '\n';
   }
   return 1;
 }
