@@ -48,6 +48,19 @@ std::string CreateUniqueFile(const std::string& utf8Prefix);
 /// the file's mode, which someone set read-only on purpose.
 bool MayWriteFile(const std::string& utf8Path);
 
+/// The converted copy that the line of ConvertCommandLine writes: the path
+/// with "-utf8" before its extension (a.csv gives a-utf8.csv), or after a
+/// name without one; separators are the platform's folder separators.
+inline std::string ConvertedPath(const std::string& path,
+                                 const char* separators) {
+  const std::size_t slash = path.find_last_of(separators);
+  const std::size_t dot = path.rfind('.');
+  const bool extension = dot != std::string::npos && dot > 0 &&
+                         (slash == std::string::npos || dot > slash + 1);
+  return extension ? path.substr(0, dot) + "-utf8" + path.substr(dot)
+                   : path + "-utf8";
+}
+
 /// The command line that turns the file (in the encoding that iconv calls
 /// iconvName and Windows codePage) into UTF-8 beside it: iconv's on POSIX
 /// systems, PowerShell's on Windows, which has no iconv.

@@ -58,13 +58,7 @@ std::string ShellWord(const std::string& word) {
 
 std::string ConvertCommandLine(std::string_view iconvName, int,
                                const std::string& utf8Path) {
-  const std::size_t slash = utf8Path.rfind('/');
-  const std::size_t dot = utf8Path.rfind('.');
-  const bool extension = dot != std::string::npos && dot > 0 &&
-                         (slash == std::string::npos || dot > slash + 1);
-  const std::string converted =
-      extension ? utf8Path.substr(0, dot) + "-utf8" + utf8Path.substr(dot)
-                : utf8Path + "-utf8";
+  const std::string converted = ConvertedPath(utf8Path, "/");
   return "iconv -f " + std::string(iconvName) + " -t UTF-8 " +
          ShellWord(utf8Path) + " > " + ShellWord(converted);
 }

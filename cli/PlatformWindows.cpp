@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -93,14 +94,14 @@ private:
   bool ended_ = false;
 };
 
-// Output to a console, written as UTF-16 so that it shows as it is whatever
-// the console's code page. The command writes the input's encoding; a line
-// that is not UTF-8 is taken as GBK, the only other encoding a console is
-// likely to be shown. Lines are written whole.
-class ConsoleWriter : public std::streambuf {
+// A stream buffer that hands its text to write a line at a time (and the
+// rest when flushed), so that a line is converted whole: a character is
+// never cut between two writes.
+class LineWriter : public std::streambuf {
 public:
-  explicit ConsoleWriter(HANDLE console) : console_(console) {}
-  ~ConsoleWriter() override { Write(pending_.size()); }
+  explicit LineWriter(std::function<bool(std::string_view)> write)
+      : write_(std::move(write)) {}
+  ~LineWriter() override { Write(pending_.size()); }
 
 protected:
   int_type overflow(int_type ch) override {
@@ -123,19 +124,27 @@ private:
   bool Write(std::size_t size) {
     if (size == 0)
       return true;
-    const std::string_view text(pending_.data(), size);
-    const std::wstring wide = WideFromUtf8(
-        FindInvalidUtf8(text) == std::string_view::npos ? std::string(text)
-                                                        : Utf8FromGbk(text));
+    const bool written = write_(std::string_view(pending_.data(), size));
     pending_.erase(0, size);
-    DWORD written = 0;
-    return WriteConsoleW(console_, wide.data(), static_cast<DWORD>(wide.size()),
-                         &written, nullptr) != 0;
+    return written;
   }
 
-  HANDLE console_;
+  std::function<bool(std::string_view)> write_;
   std::string pending_;
 };
+
+// Output to a console, written as UTF-16 so that it shows as it is whatever
+// the console's code page. The command writes the input's encoding; a line
+// that is not UTF-8 is taken as GBK, the only other encoding a console is
+// likely to be shown.
+bool WriteToConsole(HANDLE console, std::string_view text) {
+  const std::wstring wide = WideFromUtf8(
+      FindInvalidUtf8(text) == std::string_view::npos ? std::string(text)
+                                                      : Utf8FromGbk(text));
+  DWORD written = 0;
+  return WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()),
+                       &written, nullptr) != 0;
+}
 
 } // namespace
 
@@ -149,46 +158,19 @@ std::vector<std::string> CommandArguments(int, char**) {
   return args;
 }
 
+namespace {
+
 // Messages written to a file or a pipe: UTF-8 turned into GBK line by line,
 // for a Chinese Windows, whose console (code page 936) shows such a file
 // by "type" as GBK. Text that is no UTF-8 (a GBK file name) passes as it is.
-class GbkWriter : public std::streambuf {
-public:
-  explicit GbkWriter(std::FILE* file) : file_(file) {}
-  ~GbkWriter() override { Write(pending_.size()); }
+bool WriteAsGbk(std::FILE* file, std::string_view text) {
+  const std::optional<std::string> gbk = GbkFromUtf8(text);
+  const std::string bytes = gbk ? *gbk : std::string(text);
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+         std::fflush(file) == 0;
+}
 
-protected:
-  int_type overflow(int_type ch) override {
-    if (traits_type::eq_int_type(ch, traits_type::eof()))
-      return traits_type::not_eof(ch);
-    const char c = traits_type::to_char_type(ch);
-    xsputn(&c, 1);
-    return ch;
-  }
-  std::streamsize xsputn(const char* data, std::streamsize size) override {
-    pending_.append(data, static_cast<std::size_t>(size));
-    const std::size_t lf = pending_.rfind('\n');
-    if (lf != std::string::npos)
-      Write(lf + 1);
-    return size;
-  }
-  int sync() override { return Write(pending_.size()) ? 0 : -1; }
-
-private:
-  bool Write(std::size_t size) {
-    if (size == 0)
-      return true;
-    const std::string_view text(pending_.data(), size);
-    const std::optional<std::string> gbk = GbkFromUtf8(text);
-    const std::string bytes = gbk ? *gbk : std::string(text);
-    pending_.erase(0, size);
-    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&
-           std::fflush(file_) == 0;
-  }
-
-  std::FILE* file_;
-  std::string pending_;
-};
+} // namespace
 
 // The code page that a Chinese user's console shows a file in: the
 // console's own where there is one, else the system's.
@@ -215,17 +197,20 @@ StandardStreams OpenStandardStreams() {
     streams.inputIsTerminal = true;
   }
   if (IsConsole(out)) {
-    static ConsoleWriter writer(out);
+    static LineWriter writer(
+        [out](std::string_view text) { return WriteToConsole(out, text); });
     static std::ostream console(&writer);
     streams.out = &console;
   }
   if (IsConsole(err)) {
-    static ConsoleWriter writer(err);
+    static LineWriter writer(
+        [err](std::string_view text) { return WriteToConsole(err, text); });
     static std::ostream console(&writer);
     console.setf(std::ios::unitbuf); // as std::cerr
     streams.err = &console;
   } else if (MessagesInGbk()) {
-    static GbkWriter writer(stderr);
+    static LineWriter writer(
+        [](std::string_view text) { return WriteAsGbk(stderr, text); });
     static std::ostream file(&writer);
     file.setf(std::ios::unitbuf);
     streams.err = &file;
@@ -259,13 +244,7 @@ std::string ConvertCommandLine(std::string_view, int codePage,
                                const std::string& utf8Path) {
   // PowerShell reads the code page through .NET and writes UTF-8 with a
   // byte-order mark, which the command and Excel both read.
-  const std::size_t slash = utf8Path.find_last_of("/\\");
-  const std::size_t dot = utf8Path.rfind('.');
-  const bool extension = dot != std::string::npos && dot > 0 &&
-                         (slash == std::string::npos || dot > slash + 1);
-  const std::string converted =
-      extension ? utf8Path.substr(0, dot) + "-utf8" + utf8Path.substr(dot)
-                : utf8Path + "-utf8";
+  const std::string converted = ConvertedPath(utf8Path, "/\\");
   std::string quoted, convertedQuoted;
   for (const char c : utf8Path)
     quoted += c == '\'' ? std::string("''") : std::string(1, c);
