@@ -345,11 +345,12 @@ TEST(Request, NamesTheRefusedCharacterOfAQueryByOnePosition) {
     std::size_t position;
     std::string message;
   };
-  const std::string no = " is no ASCII letter, digit, space or apostrophe";
+  const std::string no =
+      " is no hanzi, ASCII letter, digit, space or apostrophe";
   const Row rows[] = {
       {"zg-yh", u"zg-yh", 3, "character 3 of the query, '-'," + no},
       {"-", u"-", 1, "character 1 of the query, '-'," + no},
-      {"bj中国", u"bj中国", 3, "character 3 of the query, U+4E2D," + no},
+      {"bj，", u"bj，", 3, "character 3 of the query, U+FF0C," + no},
       {"a 😀", u"a 😀", 3, "character 3 of the query, U+1F600," + no},
       {"ab\xED\xA0\x80", std::u16string(u"ab") + char16_t(0xD800), 3,
        "character 3 of the query, U+D800," + no},
