@@ -1,7 +1,9 @@
 // The command line's messages in Chinese, as the page shows them: pinyincode
-// (run in the worker) writes English lines, "pinyincode: row 3: ..." and the
-// like; each known one is put into the words the command line's Chinese
-// messages use, and a line not known here is shown as written, without its
+// (run in the worker) writes them in Chinese where its catalogue
+// (cli/po/zh_CN.po) has them, "pinyincode: 第 3 行: ..." and the like; the
+// parts that it writes in English (the reasons of a row, the count of the
+// rows refused) are put here into the words that its Chinese messages use,
+// and a line known to neither is shown as written, without its
 // "pinyincode: " prefix. Defines chineseMessages(text).
 'use strict';
 const chineseMessages = (function () {
@@ -21,8 +23,8 @@ const chineseMessages = (function () {
     [/^cannot read the input(.*)$/, (m) => `无法读取输入${m[1]}`],
     [/^the header has no field '(.*)'; its fields are (.*)$/,
       (m) => `表头没有“${m[1]}”这一列；表头的列是 ${m[2]}`],
-    [/^byte (\d+) of the query is no ASCII letter, digit, space or apostrophe$/,
-      (m) => `查询的第 ${m[1]} 个字节不是 ASCII 字母、数字、空格或撇号`],
+    [/^character (\d+) of the query, (.*), is no hanzi, ASCII letter, digit, space or apostrophe$/,
+      (m) => `查询的第 ${m[1]} 个字符 ${m[2]} 不是汉字、ASCII 字母、数字、空格或撇号`],
     [/^the query has more than (\d+) letters and digits$/,
       (m) => `查询的字母和数字超过了 ${m[1]} 个`],
     [/^--column (\d+) is beyond the header, whose fields are (.*)$/,
@@ -61,9 +63,10 @@ const chineseMessages = (function () {
   }
 
   function line(text) {
-    text = text.replace(/^pinyincode: /, '').replace(/ \(see pinyincode --help\)$/, '');
-    let m = /^(row|line) (\d+): (.*)$/.exec(text);
-    if (m) return `第 ${m[2]} 行：${reason(m[3])}`;
+    text = text.replace(/^pinyincode: /, '').replace(/ \(see pinyincode --help\)$/, '')
+      .replace(/（参见 pinyincode --help）$/, '');
+    let m = /^(?:(?:row|line) |第 )(\d+)(?: 行)?: (.*)$/.exec(text);
+    if (m) return `第 ${m[1]} 行：${reason(m[2])}`;
     m = /^(\d+) (rows|lines) refused in all(?:, the first (\d+) named above)?(?:; (.*))?$/.exec(text);
     if (m)
       return `共 ${m[1]} 行未能转换` + (m[3] ? `，上面列出了前 ${m[3]} 行` : '') +
