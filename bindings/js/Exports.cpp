@@ -75,6 +75,11 @@ bool HasReplacement(const char* base, std::size_t size) {
 int CodeTexts(const char* base, const std::uint32_t* ends, std::size_t count,
               const qorvane::CodeRequest& request) {
   try {
+    // No text asks the request: an empty array is refused as one text is.
+    if (count == 0 && !qorvane::RequestProblem(request).empty()) {
+      message = qorvane::RequestProblem(request);
+      return kBadRequest;
+    }
     output.clear();
     outputEnds.resize(count);
     std::uint32_t begin = 0;

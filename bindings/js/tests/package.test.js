@@ -62,8 +62,12 @@ test('a user dictionary comes first, and a bad one names its line', async () => 
   assert.strictEqual(qorvane.code('中国银行',
     { options: qorvane.FULL_SYLLABLE, readings: 'phrases', dictionary: mine }),
   'ZHONGGUOYINXING');
-  assert.throws(() => qorvane.initials('中国', { dictionary: mine }),
-    { name: 'RangeError', message: "qorvane: a dictionary needs readings 'phrases', 'names' or 'all'" });
+  // The request refuses a dictionary with the legacy code, for one text,
+  // many, or none.
+  for (const texts of ['中国', ['北京', '中国'], []])
+    assert.throws(() => qorvane.initials(texts, { dictionary: mine }),
+      { name: 'RangeError', message: "qorvane: a dictionary needs readings 'phrases', 'names' or 'all'" },
+      JSON.stringify(texts));
   mine.dispose();
   assert.throws(() => qorvane.initials('中国', { readings: 'phrases', dictionary: mine }),
     /disposed/);
