@@ -9,7 +9,18 @@
 const chineseMessages = (function () {
   // The reasons that a row or line gives, [English pattern, Chinese].
   const reasons = [
-    [/^invalid UTF-8 at byte (\d+)$/, (m) => `第 ${m[1]} 个字节不是有效的 UTF-8`],
+    [/^invalid UTF-8 at byte (\d+)( \((?:the line|it) reads as GBK, the input as UTF-8\))?$/,
+      (m) => `第 ${m[1]} 个字节不是有效的 UTF-8` + (m[2] ? '（它读作 GBK，而输入按 UTF-8 读）' : '')],
+    // A line or field of the other encoding than the file's majority.
+    [/^(?:the line|it) reads as UTF-8, the input as GBK \(its majority\)$/,
+      () => '它读作 UTF-8，而输入按 GBK 读（大多数行是 GBK）'],
+    [/^the input ends inside a UTF-16 character \(an odd last byte\)(, written as it was, without a code)?$/,
+      (m) => '输入在一个 UTF-16 字符中间结束（最后一个字节只有半个字符）' +
+        (m[1] ? '，原样写出，没有拼音码' : '')],
+    [/^longer than (\d+) MiB, the longest line that --options and --readings code$/,
+      (m) => `超过 ${m[1]} MiB，这是 --options 和 --readings 能转换的最长的行`],
+    [/^longer than (\d+) MiB, the longest row that is coded; written as it was, its code left empty$/,
+      (m) => `超过 ${m[1]} MiB，这是能转换的最长的行；原样写出，拼音码留空`],
     [/^not valid UTF-16 \(an unpaired surrogate or an odd last byte\)$/,
       () => '不是有效的 UTF-16（有不成对的代理项，或最后一个字节只有半个字符）'],
     [/^its code holds a line break \(a code of row 0xA3 kept as LF\)$/,
