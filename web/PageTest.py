@@ -129,7 +129,7 @@ with tempfile.TemporaryDirectory() as work:
         search("bjky")
         check(box("found-count").text == "7 行中有 1 行匹配", "the count of the lines shown")
         check(search("bj-ky") == [] and box("found-count").get_attribute("class") == "error"
-              and "查询的第 3 个字节不是 ASCII 字母" in box("found-count").text,
+              and "查询的第 3 个字符 '-' 不是汉字、ASCII 字母" in box("found-count").text,
               "a refused query is named, and shows no line")
         shown = search("")
         check([number for number, _ in shown] == list(range(1, 8))
@@ -271,6 +271,14 @@ with tempfile.TemporaryDirectory() as work:
             ("bad-row.csv", (rows + "1005,北").encode() + b"\xff" + "京,小\r\n".encode(),
              "--csv", "2: 名称", ["UTF-8"],
              ["有的行未能转换", "第 6 行：第 2 列：第 4 个字节不是有效的 UTF-8，拼音码留空"]),
+            # Two exports pasted together: a row of the other encoding than
+            # the file's majority is named, in Chinese, either way round.
+            ("mixed-gbk.csv", rows.encode("gbk") + "1005,广州酒家,中\r\n".encode(),
+             "--csv", "2: 名称", ["GBK"],
+             ["第 6 行：第 2 列：它读作 UTF-8，而输入按 GBK 读（大多数行是 GBK），拼音码留空"]),
+            ("mixed-utf8.csv", (rows * 3).encode() + "1005,广州酒家,中\r\n".encode("gbk"),
+             "--csv", "2: 名称", ["UTF-8"],
+             ["第 16 行：第 2 列：第 1 个字节不是有效的 UTF-8（它读作 GBK，而输入按 UTF-8 读），拼音码留空"]),
         ]
         big = os.path.join(work, "big.csv")
         with open(big, "wb") as handle:
@@ -314,6 +322,24 @@ with tempfile.TemporaryDirectory() as work:
             check(got == expected and len(got) > len(data)
                   and all(w in said for w in coded_words),
                   f"{name}: the download is pinyincode's output, and the page says {coded_words}: {said!r}")
+
+        # A refusal of pinyincode itself, a Big5 file, shown in the words of
+        # its own Chinese catalogue: what the command says to a Chinese user.
+        big5 = ("編號,名稱,規格\r\n1001,中國銀行,大\r\n1002,北京烤鴨,小\r\n"
+                "1003,臺灣高鐵,中\r\n1004,重慶火鍋,大\r\n").encode("big5")
+        core = subprocess.run([pinyincode, "--csv", "--header", "--column", "2"], input=big5,
+                              capture_output=True, check=False,
+                              env={**os.environ, "LANGUAGE": "zh_CN"})
+        expected = [line.removeprefix("pinyincode: ").strip()
+                    for line in core.stderr.decode().splitlines() if line.strip()]
+        said = choose("big5.csv", big5)
+        if not box("convert-file").get_property("disabled"):
+            box("convert-file").click()
+            WebDriverWait(driver, 30).until(lambda d: "Big5" in box("status").text)
+            said = box("status").text
+        check(core.returncode != 0 and "Big5" in expected[0] and "繁体中文" in expected[0]
+              and all(line in said for line in expected),
+              f"a Big5 file is refused as the command refuses it in Chinese, {expected}: {said!r}")
 
         # The delimiter can be changed: a file of tabs read as CSV has one
         # field a row, and back again.

@@ -2,14 +2,17 @@
 // over bytes in memory, so that the page codes lines and CSV or TSV files
 // exactly as the command does, in their own encoding; and the library's
 // search by pinyin over the lines of its search box.
+#include "cli/Messages.h"
 #include "cli/PinyinCodeCli.h"
 
 #include <qorvane/Match.h>
+#include <qorvane/Request.h>
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -47,6 +50,15 @@ EMSCRIPTEN_KEEPALIVE int qorvane_web_run(const char* args, std::uint32_t count) 
       arguments.emplace_back(args);
       args += arguments.back().size() + 1;
     }
+    // The page is in Chinese: pinyincode writes its messages in the words
+    // of its own Chinese catalogue (cli/po/zh_CN.po, compiled in), as it
+    // does for a user whose language is Chinese.
+    static const bool chinese = [] {
+      setenv("LANGUAGE", "zh_CN", 1);
+      qorvane::StartMessages();
+      return true;
+    }();
+    (void)chinese;
     std::istringstream in(input);
     std::string().swap(input);
     std::ostringstream out, err;
@@ -65,16 +77,18 @@ EMSCRIPTEN_KEEPALIVE int qorvane_web_run(const char* args, std::uint32_t count) 
 // bytes at query, by <qorvane/Match.h>: the output holds three words for
 // each line that matches, its index and its first match's begin and end in
 // code points. Returns how many lines matched; -2 when the rule refuses the
-// query, with the reason in qorvane_web_errors(); -1 when memory ran out.
+// query, with the request's reason in qorvane_web_errors() (the refused
+// character counted from 1, as every host names it); -1 when memory ran
+// out.
 EMSCRIPTEN_KEEPALIVE int qorvane_web_search(const char* query,
                                             std::uint32_t length) {
   try {
     output.clear();
-    qorvane::MatchQueryError error;
+    qorvane::QueryProblem problem;
     const std::optional<qorvane::MatchQuery> parsed =
-        qorvane::ParseMatchQuery(std::string_view(query, length), &error);
+        qorvane::ParseQueryOfUtf8(std::string_view(query, length), &problem);
     if (!parsed) {
-      errors = error.message;
+      errors = problem.message;
       return -2;
     }
     errors.clear();

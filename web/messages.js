@@ -1,13 +1,26 @@
 // The command line's messages in Chinese, as the page shows them: pinyincode
-// (run in the worker) writes English lines, "pinyincode: row 3: ..." and the
-// like; each known one is put into the words the command line's Chinese
-// messages use, and a line not known here is shown as written, without its
+// (run in the worker) writes them in Chinese where its catalogue
+// (cli/po/zh_CN.po) has them, "pinyincode: 第 3 行: ..." and the like; the
+// parts that it writes in English (the reasons of a row, the count of the
+// rows refused) are put here into the words that its Chinese messages use,
+// and a line known to neither is shown as written, without its
 // "pinyincode: " prefix. Defines chineseMessages(text).
 'use strict';
 const chineseMessages = (function () {
   // The reasons that a row or line gives, [English pattern, Chinese].
   const reasons = [
-    [/^invalid UTF-8 at byte (\d+)$/, (m) => `第 ${m[1]} 个字节不是有效的 UTF-8`],
+    [/^invalid UTF-8 at byte (\d+)( \((?:the line|it) reads as GBK, the input as UTF-8\))?$/,
+      (m) => `第 ${m[1]} 个字节不是有效的 UTF-8` + (m[2] ? '（它读作 GBK，而输入按 UTF-8 读）' : '')],
+    // A line or field of the other encoding than the file's majority.
+    [/^(?:the line|it) reads as UTF-8, the input as GBK \(its majority\)$/,
+      () => '它读作 UTF-8，而输入按 GBK 读（大多数行是 GBK）'],
+    [/^the input ends inside a UTF-16 character \(an odd last byte\)(, written as it was, without a code)?$/,
+      (m) => '输入在一个 UTF-16 字符中间结束（最后一个字节只有半个字符）' +
+        (m[1] ? '，原样写出，没有拼音码' : '')],
+    [/^longer than (\d+) MiB, the longest line that --options and --readings code$/,
+      (m) => `超过 ${m[1]} MiB，这是 --options 和 --readings 能转换的最长的行`],
+    [/^longer than (\d+) MiB, the longest row that is coded; written as it was, its code left empty$/,
+      (m) => `超过 ${m[1]} MiB，这是能转换的最长的行；原样写出，拼音码留空`],
     [/^not valid UTF-16 \(an unpaired surrogate or an odd last byte\)$/,
       () => '不是有效的 UTF-16（有不成对的代理项，或最后一个字节只有半个字符）'],
     [/^its code holds a line break \(a code of row 0xA3 kept as LF\)$/,
@@ -21,8 +34,8 @@ const chineseMessages = (function () {
     [/^cannot read the input(.*)$/, (m) => `无法读取输入${m[1]}`],
     [/^the header has no field '(.*)'; its fields are (.*)$/,
       (m) => `表头没有“${m[1]}”这一列；表头的列是 ${m[2]}`],
-    [/^byte (\d+) of the query is no ASCII letter, digit, space or apostrophe$/,
-      (m) => `查询的第 ${m[1]} 个字节不是 ASCII 字母、数字、空格或撇号`],
+    [/^character (\d+) of the query, (.*), is no hanzi, ASCII letter, digit, space or apostrophe$/,
+      (m) => `查询的第 ${m[1]} 个字符 ${m[2]} 不是汉字、ASCII 字母、数字、空格或撇号`],
     [/^the query has more than (\d+) letters and digits$/,
       (m) => `查询的字母和数字超过了 ${m[1]} 个`],
     [/^--column (\d+) is beyond the header, whose fields are (.*)$/,
@@ -61,9 +74,10 @@ const chineseMessages = (function () {
   }
 
   function line(text) {
-    text = text.replace(/^pinyincode: /, '').replace(/ \(see pinyincode --help\)$/, '');
-    let m = /^(row|line) (\d+): (.*)$/.exec(text);
-    if (m) return `第 ${m[2]} 行：${reason(m[3])}`;
+    text = text.replace(/^pinyincode: /, '').replace(/ \(see pinyincode --help\)$/, '')
+      .replace(/（参见 pinyincode --help）$/, '');
+    let m = /^(?:(?:row|line) |第 )(\d+)(?: 行)?: (.*)$/.exec(text);
+    if (m) return `第 ${m[1]} 行：${reason(m[2])}`;
     m = /^(\d+) (rows|lines) refused in all(?:, the first (\d+) named above)?(?:; (.*))?$/.exec(text);
     if (m)
       return `共 ${m[1]} 行未能转换` + (m[3] ? `，上面列出了前 ${m[3]} 行` : '') +

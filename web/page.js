@@ -66,8 +66,8 @@
         if (result.status < 0 || result.status > 1) throw failed(result);
         refused = refused || result.status === 1;
         if (result.errors)
-          messages.push(result.errors.replace(/^pinyincode: line (\d+):/gm,
-            (whole, n) => `pinyincode: line ${Number(n) + from}:`));
+          messages.push(result.errors.replace(/^pinyincode: 第 (\d+) 行:/gm,
+            (whole, n) => `pinyincode: 第 ${Number(n) + from} 行:`));
         codes.push(utf8.decode(result.output));
         if (progress) progress.value = Math.min(from + blockLines, all.length);
         if (all.length === 0) break;

@@ -9,23 +9,26 @@
 'use strict';
 
 function makeApi(create, locate, readFile) {
-  // A Map, not an object: 'toString' or '__proto__' is no mode.
-  const READINGS = new Map([['legacy', 0], ['phrases', 1], ['names', 2], ['all', 3]]);
-  const LEGACY = 0;
+  // The reading modes' names that the module took, and their numbers: the
+  // module reads a name as the core request does, once; a Map, not an
+  // object, so that 'toString' or '__proto__' is never found by itself.
+  const modes = new Map();
   const FULL_SYLLABLE = 1;
   const MARK_UNKNOWN = 2;
   const KEEP_ALL = 4;
   const NO_LIMIT = 0x7fffffff;
   const OUT_OF_MEMORY = -2;
   const MATCH_AT_START = 1;
-  const BAD_QUERY = -100; // the module's status for a query the rule refuses
+  // The module's statuses for a query that the rule refuses, and for a
+  // request that it refuses (a dictionary in the legacy code).
+  const BAD_QUERY = -100;
+  const BAD_REQUEST = -101;
   // The module's memory grows up to 2 GiB (-sMAXIMUM_MEMORY); a call whose
   // texts alone need more is refused before it is copied.
   const MEMORY_LIMIT = 2 ** 31;
 
   let wasm = null;
   let starting = null;
-  let badText = 0; // where the module names a text that is not UTF-8
   let lastCall = 0; // where it says what its last call made, in words
   let shortAt = 0, shortRoom = 0; // its room for one short text
   const encoder = new TextEncoder();
@@ -69,8 +72,6 @@ function makeApi(create, locate, readFile) {
       // out of memory; api.js says it in its RangeError instead.
       starting = wasmOptions(options.wasm).then((found) =>
         create({ ...found, printErr() {} })).then((module) => {
-        badText = module._malloc(4);
-        if (!badText) throw outOfMemory();
         restingStack = module.stackSave();
         lastCall = module._qorvane_js_last_call() >> 2;
         shortAt = module._qorvane_js_short_input();
@@ -316,16 +317,32 @@ function makeApi(create, locate, readFile) {
     return decoder.decode(heap.subarray(from, to));
   }
 
-  function readings(options) {
+  // The module's message of its last refusal.
+  function message(module) {
+    const heap = heap8(module);
+    const at = module._qorvane_js_message();
+    let end = at;
+    while (heap[end] !== 0) ++end;
+    return decoder.decode(heap.subarray(at, end));
+  }
+
+  // The mode of options.readings, as the module names it; written into the
+  // short text's room, so before the text is.
+  function readings(module, options) {
     const name = options.readings === undefined ? 'legacy' : options.readings;
-    const mode = READINGS.get(name);
-    if (mode === undefined)
-      throw new RangeError(`qorvane: readings must be 'legacy', 'phrases', ` +
-        `'names' or 'all', not ${JSON.stringify(name)}`);
+    const known = modes.get(name);
+    if (known !== undefined) return known;
+    // Any other value than a short string is no name: the module is asked
+    // about the empty one, for its refusal.
+    const length = typeof name === 'string' && name.length <= 32 ? putShort(module, name) : 0;
+    const mode = module._qorvane_js_reading_mode(length);
+    if (mode < 0)
+      throw new RangeError(`qorvane: ${message(module)}, not ${JSON.stringify(name)}`);
+    modes.set(name, mode);
     return mode;
   }
 
-  function dictionaryOf(options, mode) {
+  function dictionaryOf(options) {
     const dictionary = options.dictionary;
     if (dictionary === undefined || dictionary === null) return 0;
     if (!pointers.has(dictionary))
@@ -333,9 +350,6 @@ function makeApi(create, locate, readFile) {
     const pointer = pointers.get(dictionary);
     if (!pointer)
       throw new Error('qorvane: the dictionary was disposed of');
-    if (mode === LEGACY)
-      throw new RangeError("qorvane: a dictionary needs readings 'phrases', " +
-        "'names' or 'all'; the legacy code reads no phrases");
     return pointer;
   }
 
@@ -353,25 +367,26 @@ function makeApi(create, locate, readFile) {
     const texts = many ? input : [input];
     if (many) checkStrings(texts);
     else checkString(input);
-    const mode = readings(options);
-    const dictionary = dictionaryOf(options, mode);
+    const module = loaded();
+    const dictionary = dictionaryOf(options);
     const codeOptions = int32(options.options, 'options', 0);
     const maxLen = int32(options.maxLen, 'maxLen', NO_LIMIT);
-    const module = loaded();
     let status;
     try {
+      const mode = readings(module, options);
       if (!many && 3 * input.length <= shortRoom) {
         const written = putShort(module, input);
         status = module._qorvane_js_code_one(written, initials ? 1 : 0,
-          codeOptions, maxLen, mode, dictionary, badText);
+          codeOptions, maxLen, mode, dictionary);
       } else {
         putTexts(texts);
         status = module._qorvane_js_code(initials ? 1 : 0, codeOptions, maxLen,
-          mode, dictionary, badText);
+          mode, dictionary);
       }
     } catch (error) {
       throw thrown(module, error);
     }
+    if (status === BAD_REQUEST) throw new RangeError(`qorvane: ${message(module)}`);
     if (status === OUT_OF_MEMORY) throw outOfMemory();
     if (status < 0) throw new Error(`qorvane: internal error ${status}`);
     const words = heap32(module);
@@ -420,22 +435,16 @@ function makeApi(create, locate, readFile) {
     return start ? MATCH_AT_START : 0;
   }
 
-  // The module names the refused byte of the query's UTF-8 form; before it
-  // stand ASCII and hanzi, a string index each, two past the BMP (a lone
-  // surrogate is three bytes, as the module's UTF-8 writes it).
-  function queryError(query, offset) {
-    let index = 0;
-    for (let bytes = 0; index < query.length && bytes < offset;) {
-      const c = query.codePointAt(index);
-      bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-      index += c >= 0x10000 ? 2 : 1;
-    }
-    if (index >= query.length)
-      return new Error('qorvane: the query has more than 255 letters and digits');
-    const c = query.codePointAt(index);
-    return new Error(`qorvane: the query has ${JSON.stringify(String.fromCodePoint(c))} ` +
-      `(U+${c.toString(16).toUpperCase().padStart(4, '0')}) at index ${index}, ` +
-      'which is no hanzi, ASCII letter, digit, space or apostrophe');
+  // Why the module refuses query, in the request's words: it is given the
+  // query's UTF-16, whose lone surrogate the message names (its UTF-8 form
+  // holds U+FFFD instead).
+  function queryError(module, query) {
+    const at = module._qorvane_js_query_units(query.length);
+    if (!at) return outOfMemory();
+    const units = module.HEAPU16;
+    for (let i = 0; i < query.length; ++i) units[(at >> 1) + i] = query.charCodeAt(i);
+    module._qorvane_js_query_problem();
+    return new Error(`qorvane: ${message(module)}`);
   }
 
   // Searches texts (one, or an array when many) for query by the module,
@@ -455,15 +464,16 @@ function makeApi(create, locate, readFile) {
         const queryBytes = putShort(module, query);
         const textBytes = putShort(module, texts[0], queryBytes);
         status = module._qorvane_js_search_one(queryBytes, textBytes, flags,
-          where ? 1 : 0, badText);
+          where ? 1 : 0);
       } else {
         putTexts(texts, query);
-        status = module._qorvane_js_search(flags, where ? 1 : 0, badText);
+        status = module._qorvane_js_search(flags, where ? 1 : 0);
       }
+      if (status === BAD_QUERY) status = queryError(module, query);
     } catch (error) {
       throw thrown(module, error);
     }
-    if (status === BAD_QUERY) throw queryError(query, heap32(module)[badText >> 2]);
+    if (status instanceof Error) throw status;
     if (status === OUT_OF_MEMORY) throw outOfMemory();
     if (status < 0) throw new Error(`qorvane: internal error ${status}`);
     if (heap32(module)[lastCall + 3])

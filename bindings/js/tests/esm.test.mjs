@@ -29,6 +29,6 @@ test('the ES module searches as the CommonJS one', async () => {
   }
   assert.deepStrictEqual(filter(['北京烤鸭', '重庆 𠀀火锅', '𠀀重庆火锅', '中国'], 'cqhg'),
     ['𠀀重庆火锅']);
-  assert.throws(() => filter(['北京'], 'bei jing!'), /"!" \(U\+0021\) at index 8/);
+  assert.throws(() => filter(['北京'], 'bei jing!'), /character 9 of the query, '!', is no hanzi/);
   assert.strictEqual(qorvane.filter, filter);
 });

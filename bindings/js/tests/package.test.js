@@ -62,8 +62,12 @@ test('a user dictionary comes first, and a bad one names its line', async () => 
   assert.strictEqual(qorvane.code('中国银行',
     { options: qorvane.FULL_SYLLABLE, readings: 'phrases', dictionary: mine }),
   'ZHONGGUOYINXING');
-  assert.throws(() => qorvane.initials('中国', { dictionary: mine }),
-    /legacy code reads no phrases/);
+  // The request refuses a dictionary with the legacy code, for one text,
+  // many, or none.
+  for (const texts of ['中国', ['北京', '中国'], []])
+    assert.throws(() => qorvane.initials(texts, { dictionary: mine }),
+      { name: 'RangeError', message: "qorvane: a dictionary needs readings 'phrases', 'names' or 'all'" },
+      JSON.stringify(texts));
   mine.dispose();
   assert.throws(() => qorvane.initials('中国', { readings: 'phrases', dictionary: mine }),
     /disposed/);
@@ -151,11 +155,12 @@ test('filter keeps the texts that match, in their order, in one call', async () 
 test('a bad query, text or option is refused, saying which', async () => {
   await qorvane.init();
   const queries = [
-    ['bj-ky', /the query has "-" \(U\+002D\) at index 2, which is no hanzi, ASCII letter/],
-    ['北，', /"，" \(U\+FF0C\) at index 1, which is no hanzi/],
-    ['𠀀-', /"-" \(U\+002D\) at index 2/],
-    ['bj😀', /"😀" \(U\+1F600\) at index 2/],
-    ['b\uD800', /\(U\+D800\) at index 1/],
+    // The request's words, a character counted in code points from 1.
+    ['bj-ky', /qorvane: character 3 of the query, '-', is no hanzi, ASCII letter, digit, space or apostrophe$/],
+    ['北，', /qorvane: character 2 of the query, U\+FF0C, is no hanzi/],
+    ['𠀀-', /qorvane: character 2 of the query, '-',/],
+    ['bj😀', /qorvane: character 3 of the query, U\+1F600,/],
+    ['b\uD800', /qorvane: character 2 of the query, U\+D800,/],
     ['a'.repeat(256), /more than 255 letters and digits/],
   ];
   for (const [query, message] of queries) {
