@@ -111,7 +111,10 @@ void AddSpeltQuery(std::mt19937& random, const std::vector<Piece>& pieces,
       break;
     std::string part = spellings[random() % spellings.size()];
     const bool last = s.query.size() + part.size() >= length;
-    if (last && part.size() > 1 && part[0] >= 'a' && random() % 2 == 0)
+    // A syllable may be cut, never a hanzi (char is unsigned on arm64, so
+    // a lead byte of UTF-8 compares above 'a' there).
+    if (last && part.size() > 1 && part[0] >= 'a' && part[0] <= 'z' &&
+        random() % 2 == 0)
       part.resize(1 + random() % (part.size() - 1));
     if (s.query.size() + part.size() > kMaxQueryLetters)
       break;
