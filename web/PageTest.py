@@ -270,15 +270,15 @@ with tempfile.TemporaryDirectory() as work:
              ["逗号分隔", "第 2 列“名称”"], ["转换完毕"]),
             ("bad-row.csv", (rows + "1005,北").encode() + b"\xff" + "京,小\r\n".encode(),
              "--csv", "2: 名称", ["UTF-8"],
-             ["有的行未能转换", "第 6 行：第 2 列：第 4 个字节不是有效的 UTF-8，拼音码留空"]),
+             ["有的行未能转换", "第 6 行：第 2 个字段: 第 4 字节不是有效的 UTF-8，其码留空"]),
             # Two exports pasted together: a row of the other encoding than
             # the file's majority is named, in Chinese, either way round.
             ("mixed-gbk.csv", rows.encode("gbk") + "1005,广州酒家,中\r\n".encode(),
              "--csv", "2: 名称", ["GBK"],
-             ["第 6 行：第 2 列：它读作 UTF-8，而输入按 GBK 读（大多数行是 GBK），拼音码留空"]),
+             ["第 6 行：第 2 个字段: 它读作 UTF-8，而输入读作 GBK（多数行的编码），其码留空"]),
             ("mixed-utf8.csv", (rows * 3).encode() + "1005,广州酒家,中\r\n".encode("gbk"),
              "--csv", "2: 名称", ["UTF-8"],
-             ["第 16 行：第 2 列：第 1 个字节不是有效的 UTF-8（它读作 GBK，而输入按 UTF-8 读），拼音码留空"]),
+             ["第 16 行：第 2 个字段: 第 1 字节不是有效的 UTF-8（它读作 GBK，而输入读作 UTF-8），其码留空"]),
         ]
         big = os.path.join(work, "big.csv")
         with open(big, "wb") as handle:
