@@ -535,7 +535,11 @@ std::string ReadFile(const std::string& path) {
 // -o writes a file beside the named one and renames it only when the run
 // has written every row: a refused header leaves the old file as it was.
 TEST(PinyinCodeCliTest, ReplacesTheOutputFileOnlyWhenEveryRowIsWritten) {
-  const std::string dir = testing::TempDir();
+  // A folder of its own: other tests, run at the same time, write their
+  // temporary files into the shared one.
+  const std::string dir = testing::TempDir() + "/ReplacesTheOutputFileOnly";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
   const std::string in = dir + "/goods.csv", out = dir + "/coded.csv";
   std::ofstream(in, std::ios::binary) << "名称\n苹果\n";
   std::ofstream(out, std::ios::binary) << "the good old file\n";
