@@ -19,7 +19,7 @@ enum class ControlKind {
   Edit,
 };
 
-struct ControlSpec {
+struct Control {
   std::string_view name;
   ControlKind kind;
   // Client coordinates and size in pixels at 96 pixels per inch; for a
@@ -41,7 +41,7 @@ inline constexpr int kFontPixels = 12;
 
 /// The controls in creation order. The support number after
 /// "技术支持：QQ：" and the address after "E-mail：" are placeholders.
-inline constexpr ControlSpec kControls[] = {
+inline constexpr Control kControls[] = {
     {"Label1", ControlKind::Label, 24, 112, 142, 12, "技术支持：QQ：000000000", true, true, -1},
     {"Label2", ControlKind::Label, 8, 84, 48, 12, "全拼音码", false, false, -1},
     {"Label3", ControlKind::Label, 8, 100, 48, 12, "首拼单码", false, false, -1},
@@ -69,7 +69,7 @@ constexpr std::size_t IndexOf(std::string_view name) {
   return kControlCount;
 }
 
-constexpr bool TakesFocus(const ControlSpec& control) {
+constexpr bool TakesFocus(const Control& control) {
   return control.tabOrder >= 0;
 }
 

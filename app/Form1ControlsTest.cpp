@@ -15,7 +15,7 @@ namespace {
 struct Box {
   int left, top, right, bottom;
 };
-Box BoxOf(const ControlSpec& c) {
+Box BoxOf(const Control& c) {
   return {c.left, c.top, c.left + c.width, c.top + c.height};
 }
 bool Overlap(const Box& a, const Box& b) {
@@ -29,7 +29,7 @@ TEST(Form1Controls, NamesComeInTheStoredCreationOrder) {
       "Label7", "Label8", "Label9", "Label10", "Button1", "Edit1",
       "Edit2", "Edit3", "Edit4", "Button2"};
   std::vector<std::string_view> names;
-  for (const ControlSpec& c : kControls)
+  for (const Control& c : kControls)
     names.push_back(c.name);
   EXPECT_EQ(names, expected);
   EXPECT_EQ(IndexOf("Edit1"), 11u);
@@ -64,7 +64,7 @@ TEST(Form1Controls, NoTwoShownControlsOverlapAndEachLiesInTheClientArea) {
 }
 
 TEST(Form1Controls, HiddenReverseLookupButtonLiesBelowTheClientArea) {
-  const ControlSpec& button1 = kControls[IndexOf("Button1")];
+  const Control& button1 = kControls[IndexOf("Button1")];
   EXPECT_FALSE(button1.shown);
   EXPECT_GT(button1.top, kClientHeight);
 }
@@ -76,7 +76,7 @@ TEST(Form1Controls, HiddenReverseLookupButtonLiesBelowTheClientArea) {
 TEST(Form1Controls, TabOrderFollowsCreationAndCyclesEdit1Edit2Button2) {
   std::vector<int> orders;
   std::vector<std::string_view> shownCycle;
-  for (const ControlSpec& c : kControls) {
+  for (const Control& c : kControls) {
     const bool isLabel =
         c.kind == ControlKind::Label || c.kind == ControlKind::FixedLabel;
     EXPECT_EQ(TakesFocus(c), !isLabel) << c.name;
@@ -93,7 +93,7 @@ TEST(Form1Controls, TabOrderFollowsCreationAndCyclesEdit1Edit2Button2) {
 
 TEST(Form1Controls, OnlyTheThreeContactAndClaimLabelsAreBlue) {
   std::vector<std::string_view> blue;
-  for (const ControlSpec& c : kControls)
+  for (const Control& c : kControls)
     if (c.blue)
       blue.push_back(c.name);
   EXPECT_EQ(blue, (std::vector<std::string_view>{"Label1", "Label9", "Label10"}));

@@ -42,10 +42,10 @@ QString FromUtf8(std::string_view text) {
 
 // A control as the description has it. Labels keep the size stored for
 // their caption, which is the size of the caption in 宋体 at 12 pixels.
-QWidget* MakeControl(const form::ControlSpec& spec, QWidget* parent) {
-  const QString caption = FromUtf8(spec.caption);
+QWidget* MakeControl(const form::Control& row, QWidget* parent) {
+  const QString caption = FromUtf8(row.caption);
   QWidget* control = nullptr;
-  switch (spec.kind) {
+  switch (row.kind) {
   case form::ControlKind::Label:
   case form::ControlKind::FixedLabel:
     control = new QLabel(caption, parent);
@@ -64,16 +64,16 @@ QWidget* MakeControl(const form::ControlSpec& spec, QWidget* parent) {
     break;
   }
   }
-  control->setObjectName(FromUtf8(spec.name));
-  control->setGeometry(spec.left, spec.top, spec.width, spec.height);
-  if (spec.blue) {
+  control->setObjectName(FromUtf8(row.name));
+  control->setGeometry(row.left, row.top, row.width, row.height);
+  if (row.blue) {
     QPalette palette = control->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     control->setPalette(palette);
   }
-  if (!form::TakesFocus(spec))
+  if (!form::TakesFocus(row))
     control->setFocusPolicy(Qt::NoFocus);
-  control->setVisible(spec.shown);
+  control->setVisible(row.shown);
   return control;
 }
 

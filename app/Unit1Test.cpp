@@ -119,7 +119,7 @@ TEST_F(WindowTest, ControlsAreCreatedAndPlacedAsTheLayoutSays) {
   ASSERT_EQ(children.size(), form::kControlCount);
   const QColor windowText = form.palette().color(QPalette::WindowText);
   for (std::size_t i = 0; i < form::kControlCount; ++i) {
-    const form::ControlSpec& row = form::kControls[i];
+    const form::Control& row = form::kControls[i];
     QWidget* control = children[i];
     SCOPED_TRACE(std::string(row.name));
     EXPECT_EQ(control->objectName(), FromUtf8(row.name));
@@ -141,7 +141,7 @@ TEST_F(WindowTest, ControlsAreCreatedAndPlacedAsTheLayoutSays) {
 // hidden ones included, is the description's TabOrder.
 TEST_F(WindowTest, TabChainIsTheDescriptionsTabOrder) {
   std::vector<std::pair<int, QString>> stops;
-  for (const form::ControlSpec& row : form::kControls)
+  for (const form::Control& row : form::kControls)
     if (form::TakesFocus(row))
       stops.emplace_back(row.tabOrder, FromUtf8(row.name));
   std::sort(stops.begin(), stops.end());
@@ -187,7 +187,7 @@ TEST_F(WindowTest, FontIsSongOrAMingStandInThatDrawsEveryCaption) {
   EXPECT_TRUE(form.font().families().contains(info.family()))
       << "fell back to " << info.family().toStdString();
   const QFontMetrics metrics(form.font());
-  for (const form::ControlSpec& row : form::kControls)
+  for (const form::Control& row : form::kControls)
     for (char32_t ch : FromUtf8(row.caption).toUcs4())
       EXPECT_TRUE(metrics.inFontUcs4(ch))
           << row.name << " U+" << std::hex << unsigned(ch);

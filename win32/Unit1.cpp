@@ -27,7 +27,7 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 // has the hanzi.
 
 using form::ControlKind;
-using form::ControlSpec;
+using form::Control;
 using form::kControls;
 
 // The identifiers follow the description's creation order, and the order
@@ -47,7 +47,7 @@ constexpr bool IdsFollowTheDescription() {
     if (form::IndexOf(name) != static_cast<std::size_t>(id - Label1))
       return false;
   int lastTab = -1;
-  for (const ControlSpec& control : kControls) {
+  for (const Control& control : kControls) {
     if (!form::TakesFocus(control))
       continue;
     if (control.tabOrder <= lastTab)
@@ -196,7 +196,7 @@ void TForm1::CreateControls() {
   const auto instance =
       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(handle_, GWLP_HINSTANCE));
   for (std::size_t i = 0; i < form::kControlCount; ++i) {
-    const ControlSpec& control = kControls[i];
+    const Control& control = kControls[i];
     DWORD style = WS_CHILD | (control.shown ? WS_VISIBLE : 0);
     DWORD exStyle = 0;
     const wchar_t* windowClass = L"STATIC";
@@ -236,7 +236,7 @@ void TForm1::Layout(UINT dpi) {
   const HDC dc = GetDC(handle_);
   const HGDIOBJ oldFont = SelectObject(dc, font);
   for (std::size_t i = 0; i < form::kControlCount; ++i) {
-    const ControlSpec& control = kControls[i];
+    const Control& control = kControls[i];
     const HWND window = Item(IdAt(i));
     int width = Scale(control.width, dpi);
     int height = Scale(control.height, dpi);

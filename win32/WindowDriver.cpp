@@ -237,7 +237,7 @@ void CheckControls(HWND form, UINT dpi) {
   RECT client;
   GetClientRect(form, &client);
   for (std::size_t i = 0; i < form::kControlCount; ++i) {
-    const form::ControlSpec& row = form::kControls[i];
+    const form::Control& row = form::kControls[i];
     const std::string name(row.name);
     const wchar_t* const windowClass = WindowClass(row.kind);
     const HWND control = GetDlgItem(form, Label1 + static_cast<int>(i));
